@@ -1,0 +1,91 @@
+#include "engine/core/project.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/content_error.h"
+
+namespace engine {
+
+namespace {
+std::vector<std::string> StringList(const nlohmann::json& doc, const char* key, const std::string& file) {
+  std::vector<std::string> out;
+  if (!doc.contains(key)) return out;
+  const auto& list = doc.at(key);
+  if (!list.is_array()) throw ContentError(file + ": \"" + key + "\" must be a list of strings");
+  for (const auto& item : list) {
+    if (!item.is_string()) throw ContentError(file + ": \"" + key + "\" must be a list of strings");
+    out.push_back(item.get<std::string>());
+  }
+  return out;
+}
+}  // namespace
+
+SceneEntry Project::EntryFor(std::string contentPath) {
+  SceneEntry e;
+  e.name = std::filesystem::path(contentPath).stem().string();
+  e.buildPath = "Assets/" + contentPath;
+  e.file = std::move(contentPath);
+  return e;
+}
+
+Project Project::Load(const std::filesystem::path& file) {
+  const std::string name = file.string();
+  std::ifstream in(file);
+  if (!in) throw ContentError(name + ": cannot be read");
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) throw ContentError(name + ": not a JSON object");
+  std::vector<SceneEntry> scenes;
+  for (auto& path : StringList(doc, "scenes", name)) {
+    if (path.find("..") != std::string::npos || (!path.empty() && path.front() == '/'))
+      throw ContentError(name + ": scene path \"" + path + "\" leaves the content folder");
+    scenes.push_back(EntryFor(path));
+  }
+  if (scenes.empty()) throw ContentError(name + ": \"scenes\" lists no scene (the boot scene comes first)");
+  auto tags = StringList(doc, "tags", name);
+  if (std::find(tags.begin(), tags.end(), "Untagged") == tags.end()) tags.insert(tags.begin(), "Untagged");
+  auto layers = StringList(doc, "layers", name);
+  if (layers.empty()) layers.push_back("Default");
+  if (layers.size() > 32) throw ContentError(name + ": more than 32 layers");
+  return Project(std::move(tags), std::move(layers), std::move(scenes));
+}
+
+bool Project::HasTag(std::string_view tag) const {
+  return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
+}
+
+int Project::LayerIndex(std::string_view name) const {
+  auto it = std::find(layers_.begin(), layers_.end(), name);
+  return it == layers_.end() ? -1 : static_cast<int>(it - layers_.begin());
+}
+
+std::string Project::LayerName(int index) const {
+  return index >= 0 && index < static_cast<int>(layers_.size()) ? layers_[static_cast<size_t>(index)] : "";
+}
+
+uint32_t Project::LayerMask(std::initializer_list<std::string_view> names) const {
+  uint32_t mask = 0;
+  for (auto n : names) {
+    int i = LayerIndex(n);
+    if (i >= 0) mask |= 1u << i;
+  }
+  return mask;
+}
+
+const SceneEntry* Project::FindScene(std::string_view name) const {
+  for (const auto& s : scenes_) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
+
+std::optional<int> Project::SceneIndex(std::string_view name) const {
+  for (size_t i = 0; i < scenes_.size(); ++i) {
+    if (scenes_[i].name == name) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Read-only game content: text resources by resource path, found in the content folder.
+//
+// A resource path has no extension ("localization/English", "infoText", "movieClips/monster1"); the file is the first
+// of path, path.xml, path.txt, path.json that exists under the content root. Paths that try to leave the content
+// root ("..", absolute paths) are refused.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Resources {
+ public:
+  explicit Resources(std::filesystem::path contentRoot);
+
+  // The whole text of a resource, or nullopt when there is none (or it cannot be read).
+  std::optional<std::string> LoadText(std::string_view resourcePath) const;
+  // The file behind a resource path, or nullopt.
+  std::optional<std::filesystem::path> Find(std::string_view resourcePath) const;
+  const std::filesystem::path& contentRoot() const { return root_; }
+
+  // The content folder for a run: the override when given, else "content" next to the executable, else "content"
+  // in the working directory. Returns nullopt when none of these is a folder.
+  static std::optional<std::filesystem::path> LocateContent(const std::optional<std::filesystem::path>& override,
+                                                            const std::filesystem::path& executable);
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace engine

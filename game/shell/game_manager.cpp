@@ -1,0 +1,277 @@
+#include "game/shell/game_manager.h"
+
+#include <charconv>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/io/resources.h"
+#include "game/localization/localization.h"
+#include "game/menus/selector_statics.h"
+#include "game/shell/init_game.h"
+#include "game/shell/notification_center.h"
+#include "game/shell/services.h"
+#include "game/shell/utils.h"
+
+namespace game {
+
+bool GameManager::inited = false;
+OPENED_LEVEL GameManager::openedLevelType = OPENED_LEVEL::CANNON;
+float GameManager::storedSecondsSinceStartup = 0;
+
+namespace {
+constexpr int kMigrationBuild = 48;
+
+int BuildNumber(const std::string& version) {
+  // "major.minor.build"; the build part decides the migration, so anything unreadable counts as 0.
+  auto last = version.rfind('.');
+  if (last == std::string::npos) return 0;
+  int build = 0;
+  const char* first = version.data() + last + 1;
+  auto [end, ec] = std::from_chars(first, version.data() + version.size(), build);
+  return ec == std::errc() && end == version.data() + version.size() ? build : 0;
+}
+}  // namespace
+
+std::unique_ptr<GameManager>& GameManager::Slot() {
+  static std::unique_ptr<GameManager> instance;
+  return instance;
+}
+
+GameManager& GameManager::Instance() {
+  auto& slot = Slot();
+  if (!slot) {
+    inited = true;
+    slot = std::make_unique<GameManager>();
+    // Cleared with the engine, so that a later engine in this process starts from nothing, as a new launch does.
+    engine::Engine::AtShutdown([] {
+      NotificationCenter::getI().clearCallbacks();
+      Slot().reset();
+      inited = false;
+      openedLevelType = OPENED_LEVEL::CANNON;
+      storedSecondsSinceStartup = 0;
+    });
+    // Stored before initialising, so that calls to Instance() made meanwhile get it.
+    slot->InitGameManager();
+    Utils::getNumOfThis();
+  }
+  return *slot;
+}
+
+void GameManager::InitGameManager() {
+  auto& app = Engine().app();
+  engine::log::Info("Screen width: {}, height: {}", app.screenWidth(), app.screenHeight());
+  if (!InitGame::Instance) {
+    // The run began in another scene: bring in the boot scene (it makes the root object), then come back.
+    std::string here = Scenes().activeSceneName();
+    Scenes().Load(0);
+    if (!here.empty()) Scenes().Load(here);
+  }
+  engine::log::Info("max texture size: {}", app.maxTextureSize());
+  engine::log::Info("Quality before change {}", "default");
+  app.SetTargetFrameRate(60);
+  Utils::LoadLocalizationData();
+  engine::log::Info("System Language: {}", app.systemLanguage());
+  InitSaves();
+
+  auto& store = Store();
+  store.SetInt(Constants::START_COUNT_KEY, store.GetInt(Constants::START_COUNT_KEY) + 1);
+  store.Save();
+  if (!store.HasKey(Constants::TIMES_GAME_STARTED_KEY)) store.SetInt(Constants::TIMES_GAME_STARTED_KEY, 0);
+  store.SetInt(Constants::TIMES_GAME_STARTED_KEY, store.GetInt(Constants::TIMES_GAME_STARTED_KEY) + 1);
+
+  engine::log::Info("Memory size: {}", app.systemMemoryMB());
+  engine::log::Info("total memory before load load big resources: {}", app.systemMemoryMB());
+  isLowDevice = app.maxTextureSize() == 2048 ||
+                (app.screenWidth() < Constants::LOW_DEVICE_FRONTIER && app.screenHeight() < Constants::LOW_DEVICE_FRONTIER);
+  engine::log::Info("total memory after load load big resources: {}", app.systemMemoryMB());
+
+  PrepareInfoPage();
+
+  auto& nc = NotificationCenter::getI();
+  using CB = NotificationCenter::Callback;
+  nc.addCallback(Constants::PLAY_GAME_NOTIFY, CB::Bind(this, &GameManager::PlayGameHandler));
+  nc.addCallback(Constants::OPEN_ROOM_SELECTOR_NOTIFY, CB::Bind(this, &GameManager::OpenRoomSelectorFromMainMenu));
+  nc.addCallback(Constants::BACK_TO_MAIN_MENU_NOTIFY,
+                 CB::Bind(this, &GameManager::BackToTheMainMenuFromRoomSelector));
+  nc.addCallback(Constants::BACK_TO_ROOM_SELECTOR_NOTIFY,
+                 CB::Bind(this, &GameManager::BackToRoomSelectorFromLevelSelector));
+  nc.addCallback(Constants::ROOM_OPENED_NOTIFY, CB::Bind(this, &GameManager::RoomOpened));
+  nc.addCallback(Constants::START_LEVEL_NOTIFY, CB::Bind(this, &GameManager::StartLevel));
+  nc.addCallback(Constants::BACK_TO_LEVEL_SELECTOR_NOTIFY, CB::Bind(this, &GameManager::BackToLevelSelectorFromLevel));
+  store.Save();
+}
+
+void GameManager::InitSaves() {
+  auto& store = Store();
+  if (store.HasKey(Constants::INITED)) {
+    store.SetInt(Constants::GAME_WAS_STARTED_SECOND_TIME_KEY, 1);
+  } else {
+    InitProgress();
+  }
+  int build = BuildNumber(Engine().app().version());
+  engine::log::Info("current version: {}", build);
+  if (build >= kMigrationBuild && !store.HasKey(Constants::INIT_FOR_VERSION_48_OR_HIGHER)) {
+    store.SetInt(Constants::INIT_FOR_VERSION_48_OR_HIGHER, 1);
+    // Older builds ended at room 6: a player who had finished it was sent back to the start; send them on instead.
+    if (store.GetInt(Constants::CURRENT_ROOM) == 1 && store.GetInt(Constants::CURRENT_LEVEL_KEY) == 1 &&
+        store.GetInt(Constants::LevelKey(6, 20)) >= static_cast<int>(LevelState::PASSED_1)) {
+      store.SetInt(Constants::CURRENT_ROOM, 7);
+      store.SetInt(Constants::CURRENT_LEVEL_KEY, 1);
+    }
+  }
+  store.Save();
+}
+
+void GameManager::InitProgress() {
+  engine::log::Info("init progress");
+  auto& store = Store();
+  store.SetInt(Constants::RoomKey(1), static_cast<int>(RoomState::OPENED));
+  store.SetInt(Constants::CURRENT_ROOM, 1);
+  store.SetInt(Constants::CURRENT_LEVEL_KEY, 1);
+  store.SetInt(Constants::CURRENT_LEVEL_ELIMINATOR_KEY, 1);
+  store.SetInt(Constants::LevelKey(1, 1), static_cast<int>(LevelState::OPENED));
+  store.SetInt(Constants::SOUND_SETTING_KEY, 1);
+  store.SetInt(Constants::MUSIC_SETTING_KEY, 1);
+  store.SetInt(Constants::TOTAL_MONSTERS_KILLED_KEY, 0);
+  store.SetInt(Constants::COLLECTED_ELIMINATOR_BOMBS_KEY, 0);
+  store.SetInt(Constants::RATING_WAS_DONE_KEY, 0);
+  store.SetInt(Constants::RATING_WAS_SKIPPED, 0);
+  store.SetInt(Constants::LEVELS_PASSED_KEY, 0);
+  store.SetFloat(Constants::HOURS_SINCE_INSTALL_KEY, 0.0f);
+  store.SetInt(Constants::INITED, 1);
+  store.Save();
+}
+
+void GameManager::PrepareInfoPage() {
+  infoPageData.clear();
+  auto text = Engine().resources().LoadText("infoText");
+  if (!text) {
+    engine::log::Error("infoText: the credits file is missing; the info page stays empty");
+    return;
+  }
+  pugi::xml_document doc;
+  auto parsed = doc.load_string(text->c_str());
+  if (!parsed) {
+    engine::log::Error("infoText: not valid XML ({} at offset {}); the info page stays empty", parsed.description(),
+                       parsed.offset);
+    return;
+  }
+  for (const auto& node : doc.select_nodes("//text")) {
+    pugi::xml_node e = node.node();
+    std::string type = e.attribute("type").as_string();
+    LocalizationItem item = Utils::GetLocalizedString(e.attribute("text").as_string());
+    InfoLine line{type, item.text, item.arial};
+    if (type == "version") {
+      line.templateName = "text";
+      line.text = "v. " + Engine().app().version();
+    }
+    infoPageData.push_back(std::move(line));
+  }
+}
+
+void GameManager::FadeTo(const std::string& scene) {
+  if (InitGame* root = InitGame::Instance.get()) {
+    root->FadeIn(scene, true, true);
+  } else {
+    Scenes().Load(scene);
+  }
+}
+
+void GameManager::PlayGameHandler(engine::SceneObject* sender) { StartLevel(sender); }
+
+void GameManager::StartLevel(engine::SceneObject*) {
+  engine::log::Info("Start level");
+  StartCurrentLevel();
+}
+
+void GameManager::OpenRoomSelectorFromMainMenu(engine::SceneObject*) {
+  LevelSelectorController::room = Store().GetInt(Constants::CURRENT_ROOM);
+  RoomSelectorController::needShiftToNextRoom = false;
+  RoomSelectorController::openingRoomSelectorFromMenu = true;
+  FadeTo("_roomSelector");
+}
+
+void GameManager::BackToTheMainMenuFromRoomSelector(engine::SceneObject*) { FadeTo("_mainMenu"); }
+
+void GameManager::BackToRoomSelectorFromLevelSelector(engine::SceneObject*) {
+  RoomSelectorController::needShiftToNextRoom = false;
+  RoomSelectorController::openingRoomSelectorFromMenu = false;
+  FadeTo("_roomSelector");
+}
+
+void GameManager::RoomOpened(engine::SceneObject*) {
+  if (InitGame* root = InitGame::Instance.get()) {
+    root->InvokeCall([this] { LoadLevelSelector(); }, 0.1f);
+  } else {
+    LoadLevelSelector();
+  }
+}
+
+void GameManager::BackToLevelSelectorFromLevel(engine::SceneObject*) { FadeInAndLoadScene("_levelSelector", true); }
+
+void GameManager::LoadLevelSelector() { FadeTo("_levelSelector"); }
+
+void GameManager::FadeInAndLoadScene(const std::string& sceneToLoadAfter, bool withFadeOut) {
+  const std::string scene = sceneToLoadAfter.empty() ? "_mainMenu" : sceneToLoadAfter;
+  if (InitGame* root = InitGame::Instance.get()) {
+    root->FadeIn(scene, withFadeOut, true);
+  } else {
+    Scenes().Load(scene);
+  }
+}
+
+void GameManager::StartCurrentLevel() {
+  engine::log::Info("_StartCurrentLevel");
+  auto& store = Store();
+  FadeInAndLoadScene(std::to_string(store.GetInt(Constants::CURRENT_ROOM)) + "-" +
+                         std::to_string(store.GetInt(Constants::CURRENT_LEVEL_KEY)),
+                     false);
+}
+
+LevelState GameManager::GetCurrentLevelState() const {
+  auto& store = Store();
+  int value = openedLevelType == OPENED_LEVEL::ELIMINATOR
+                  ? store.GetInt(Constants::EliminatorLevelKey(store.GetInt(Constants::CURRENT_LEVEL_ELIMINATOR_KEY)))
+                  : store.GetInt(Constants::LevelKey(store.GetInt(Constants::CURRENT_ROOM),
+                                                     store.GetInt(Constants::CURRENT_LEVEL_KEY)));
+  // A value outside the known states (a hand-edited save) reads as closed rather than as a state that does not exist.
+  return value >= 0 && value <= static_cast<int>(LevelState::PASSED_4) ? static_cast<LevelState>(value)
+                                                                       : LevelState::CLOSED;
+}
+
+void GameManager::QuitGameHandler() {
+  Store().Save();
+  Engine().app().Quit();
+}
+
+LevelState GameManager::EarnedState(int shots, int bombs2Sculls, int bombs3Sculls, int bombsMedal) {
+  if (shots > bombs2Sculls) return LevelState::PASSED_1;
+  if (shots > bombs3Sculls) return LevelState::PASSED_2;
+  if (shots <= bombsMedal) return LevelState::PASSED_4;
+  return LevelState::PASSED_3;
+}
+
+const char* GameStateName(GameState state) {
+  switch (state) {
+    case GameState::STARTING: return "STARTING";
+    case GameState::QUORVANE_LOGO: return "QUORVANE_LOGO";
+    case GameState::MAIN_MENU: return "MAIN_MENU";
+    case GameState::ROOM_SELECTOR: return "ROOM_SELECTOR";
+    case GameState::LEVEL_SELECTOR: return "LEVEL_SELECTOR";
+    case GameState::LEVEL: return "LEVEL";
+    case GameState::BOSS_LEVEL: return "BOSS_LEVEL";
+    case GameState::PAUSE: return "PAUSE";
+    case GameState::WINNING: return "WINNING";
+    case GameState::VIDEO_BOSS: return "VIDEO_BOSS";
+    case GameState::INFO_PANEL: return "INFO_PANEL";
+    case GameState::OPTIONS: return "OPTIONS";
+    case GameState::RATING: return "RATING";
+    case GameState::WIN_SCREEN: return "WIN_SCREEN";
+  }
+  return "?";
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#pragma once
+// The owner of progress: one plain object for the whole run, made on first use. It initialises the save store on the
+// first start and migrates old saves, answers what the current level is, reacts to the menus' notifications by
+// moving the player between scenes through the black cover, and carries the few run-time values several scenes share.
+//
+// Every change of progress is followed by a Save() of the store. It is not a scene component: it must never hold a
+// raw pointer into a scene, only Refs.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "game/shell/constants.h"
+#include "game/shell/game_enums.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace game {
+
+// One line of the credits page: the template that shows it, its text and the alternative-font flag.
+struct InfoLine {
+  std::string templateName;
+  std::string text;
+  bool arial = false;
+};
+
+class GameManager {
+ public:
+  // The instance; made on first use (which initialises the store and may bring in the boot scene).
+  static GameManager& Instance();
+  static bool inited;                      // true once the instance has begun to be made
+  static OPENED_LEVEL openedLevelType;     // kind of the level last started
+  static float storedSecondsSinceStartup;  // real time at the last analytics event
+
+  GameState gameState = GameState::STARTING;
+  bool isLowDevice = false;
+  engine::Color bloodColor = Constants::BLOOD_COLOR.ToColor();
+  int totalMonstersKilled = 0;
+  bool bossLevelWasReseted = false;
+  int tempPreviousRoomNum = 0;
+  int tempPreviousLevelNum = 0;
+  int tempPreviousEliminatorLevelNum = 0;
+  bool resultWasImproved = false;
+  std::vector<InfoLine> infoPageData;
+
+  void InitGameManager();
+  void InitSaves();
+  void InitProgress();
+  void PrepareInfoPage();
+
+  // Notification handlers (the argument is ignored).
+  void PlayGameHandler(engine::SceneObject* sender);
+  void StartLevel(engine::SceneObject* sender);
+  void OpenRoomSelectorFromMainMenu(engine::SceneObject* sender);
+  void BackToTheMainMenuFromRoomSelector(engine::SceneObject* sender);
+  void BackToRoomSelectorFromLevelSelector(engine::SceneObject* sender);
+  void RoomOpened(engine::SceneObject* sender);
+  void BackToLevelSelectorFromLevel(engine::SceneObject* sender);
+
+  void LoadLevelSelector();
+  // The black cover fades in with its label, then the scene loads ("_mainMenu" for an empty name); with withFadeOut
+  // the cover fades out right after, otherwise it stays until the new scene removes it.
+  void FadeInAndLoadScene(const std::string& sceneToLoadAfter, bool withFadeOut);
+  void StartCurrentLevel();
+  LevelState GetCurrentLevelState() const;
+  void QuitGameHandler();
+
+  // The state a room level earns with s balls fired (a count equal to a threshold earns the better state).
+  static LevelState EarnedState(int shots, int bombs2Sculls, int bombs3Sculls, int bombsMedal);
+
+ private:
+  static std::unique_ptr<GameManager>& Slot();
+  // "To fade to a scene": the cover with its label, then the scene, then the cover goes.
+  void FadeTo(const std::string& scene);
+};
+
+const char* GameStateName(GameState state);
+
+}  // namespace game
