@@ -7,7 +7,19 @@ packages=(
   cmake ninja-build g++ make pkg-config
   nlohmann-json3-dev libspdlog-dev libcli11-dev libpugixml-dev libsqlite3-dev uuid-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  locales
 )
+
+# The number-parsing tests also run under a comma-decimal locale, which must exist on the machine.
+ensure_test_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "install-deps: could not make the de_DE.UTF-8 locale" >&2
+}
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  sudo=(sudo)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -15,14 +27,17 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -eq 0 ]]; then
+  ensure_test_locale
+  exit 0
+fi
 
-sudo=()
-if [[ $(id -u) -ne 0 ]]; then
-  command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
-  sudo=(sudo)
+if [[ ${#sudo[@]} -gt 0 ]] && ! command -v sudo >/dev/null; then
+  echo "install-deps: need root or sudo to install: ${missing[*]}" >&2
+  exit 1
 fi
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+ensure_test_locale

@@ -25,9 +25,9 @@ struct LanguageName {
 };
 
 constexpr LanguageName kLanguages[] = {
-    {"en", "English"}, {"ru", "Russian"},  {"de", "German"}, {"fr", "French"},  {"es", "Spanish"},
-    {"it", "Italian"}, {"ja", "Japanese"}, {"ko", "Korean"}, {"nl", "Dutch"},   {"tr", "Turkish"},
-    {"pt", "Portuguese"},
+    {"en", "English"}, {"ru", "Russian"}, {"de", "German"},     {"fr", "French"},
+    {"es", "Spanish"}, {"it", "Italian"}, {"ja", "Japanese"},   {"ko", "Korean"},
+    {"nl", "Dutch"},   {"tr", "Turkish"}, {"pt", "Portuguese"},
 };
 
 }  // namespace
@@ -39,13 +39,14 @@ std::string SystemLanguageName(std::string_view locale) {
   if (name.empty() || name == "C" || name == "POSIX") {
     return "English";
   }
-  // Subtags: language, then script and/or region, joined by '_' (POSIX) or '-' (BCP 47, seen in LANGUAGE-style
-  // values).
+  // Subtags: language, then script and/or region, joined by '_' (POSIX) or '-' (BCP 47, seen in
+  // LANGUAGE-style values).
   std::vector<std::string> tags;
   std::size_t start = 0;
   while (true) {
     const std::size_t end = name.find_first_of("_-", start);
-    tags.push_back(Lower(name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
+    tags.push_back(
+        Lower(name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
     if (end == std::string_view::npos) {
       break;
     }

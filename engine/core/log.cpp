@@ -14,8 +14,8 @@ namespace engine::log {
 
 namespace {
 
-// Writes "warning: ", "error: " and the like before the text of every line that is not plain information, so the
-// game's own progress lines stay unmarked while trouble stands out (and is coloured on a terminal).
+// Writes "warning: ", "error: " and the like before the text of every line that is not plain information, so
+// the game's own progress lines stay unmarked while trouble stands out (and is coloured on a terminal).
 class LevelMark final : public spdlog::custom_flag_formatter {
  public:
   void format(const spdlog::details::log_msg& msg, const std::tm&, spdlog::memory_buf_t& dest) override {
@@ -62,7 +62,8 @@ void Init(const std::filesystem::path* logFile, bool verbose) {
   std::string fileProblem;
   if (logFile != nullptr) {
     try {
-      sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile->string(), /*truncate=*/false));
+      sinks.push_back(
+          std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile->string(), /*truncate=*/false));
     } catch (const spdlog::spdlog_ex& e) {
       fileProblem = e.what();
     }

@@ -6,6 +6,11 @@
 
 namespace engine {
 
+namespace {
+// A call due exactly on a frame must not slip to the next one through rounding of the summed frame times.
+constexpr double kTimeTolerance = 1e-5;  // far below a frame; covers float delays (0.1f is not 0.1)
+}  // namespace
+
 void Scheduler::Schedule(const Component& owner, std::string name, double now, double delay, double period,
                          std::function<void()> call) {
   auto e = std::make_unique<Entry>();
@@ -47,7 +52,7 @@ void Scheduler::Run(double now) {
   // Only calls that exist when the pass begins may fire in it; calls made by callbacks wait for the next pass.
   std::vector<Entry*> due;
   for (auto& e : entries_) {
-    if (!e->cancelled && e->due <= now) due.push_back(e.get());
+    if (!e->cancelled && e->due <= now + kTimeTolerance) due.push_back(e.get());
   }
   std::stable_sort(due.begin(), due.end(), [](const Entry* a, const Entry* b) {
     return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
@@ -60,7 +65,7 @@ void Scheduler::Run(double now) {
     }
     if (e->period > 0) {
       e->due += e->period;
-      if (e->due <= now) e->due = now + e->period;  // no catching up after a long frame
+      if (e->due <= now + kTimeTolerance) e->due = now + e->period;  // no catching up after a long frame
     } else {
       e->cancelled = true;
     }

@@ -27,8 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bumped when the table changes shape. A file with a higher number comes from a newer build: it is left alone rather
-// than read with the wrong meaning or set aside as if it were damaged.
+// Bumped when the table changes shape. A file with a higher number comes from a newer build: it is left alone
+// rather than read with the wrong meaning or set aside as if it were damaged.
 constexpr int kSchemaVersion = 1;
 // Only another writer on the same file (a second copy of the game) ever holds the lock; a short wait covers a
 // save that is just finishing without freezing a frame for long.
@@ -58,7 +58,8 @@ int Prepare(sqlite3* db, const char* sql, Statement& out) {
   return rc;
 }
 
-// Damage to the file itself; every other failure (locks, permissions, a full disk) says nothing about the file.
+// Damage to the file itself; every other failure (locks, permissions, a full disk) says nothing about the
+// file.
 bool IsDamage(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
@@ -85,8 +86,8 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// True when the error reaches the terminal through the log already; before log::Init the default logger writes to
-// stdout only, and a player starting the game from a shell must still see where the old store went.
+// True when the error reaches the terminal through the log already; before log::Init the default logger
+// writes to stdout only, and a player starting the game from a shell must still see where the old store went.
 bool LogReachesStderr() {
   const auto* logger = spdlog::default_logger_raw();
   if (logger == nullptr) {
@@ -129,8 +130,8 @@ fs::path WithSuffix(const fs::path& path, const char* suffix) {
   return result;
 }
 
-// Returns 0 or an errno. A plain rename() would silently replace a file already at the target, which here could be
-// a store set aside earlier in the same second.
+// Returns 0 or an errno. A plain rename() would silently replace a file already at the target, which here
+// could be a store set aside earlier in the same second.
 int MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
     return 0;
@@ -138,15 +139,16 @@ int MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
   if (errno != EINVAL && errno != ENOSYS) {
     return errno;
   }
-  // Filesystems without RENAME_NOREPLACE: check first; the window is tiny and only our own process names these files.
+  // Filesystems without RENAME_NOREPLACE: check first; the window is tiny and only our own process names
+  // these files.
   if (Exists(to)) {
     return EEXIST;
   }
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-// Files SQLite keeps beside the database. A leftover journal or WAL next to a fresh store would be replayed into it,
-// so they travel with the file they belong to.
+// Files SQLite keeps beside the database. A leftover journal or WAL next to a fresh store would be replayed
+// into it, so they travel with the file they belong to.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 }  // namespace
@@ -157,9 +159,10 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
     case OpenOutcome::kLoaded:
       return;
     case OpenOutcome::kUnavailable:
-      ReportToPlayer(fmt::format("Save store {} cannot be used ({}); this session keeps changes in memory only and "
-                                 "cannot save them",
-                                 file_.string(), reason));
+      ReportToPlayer(
+          fmt::format("Save store {} cannot be used ({}); this session keeps changes in memory only and "
+                      "cannot save them",
+                      file_.string(), reason));
       return;
     case OpenOutcome::kUnreadable:
       break;
@@ -169,13 +172,16 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
   }
   std::string freshReason;
   if (OpenDatabase(freshReason) != OpenOutcome::kLoaded) {
-    ReportToPlayer(fmt::format("A new save store cannot be created at {} ({}); this session keeps changes in memory "
-                               "only and cannot save them",
-                               file_.string(), freshReason));
+    ReportToPlayer(
+        fmt::format("A new save store cannot be created at {} ({}); this session keeps changes in memory "
+                    "only and cannot save them",
+                    file_.string(), freshReason));
   }
 }
 
-KeyValueStore::~KeyValueStore() { CloseDatabase(); }
+KeyValueStore::~KeyValueStore() {
+  CloseDatabase();
+}
 
 int KeyValueStore::GetInt(const std::string& key, int fallback) const {
   const auto it = values_.find(key);
@@ -219,7 +225,9 @@ void KeyValueStore::SetString(const std::string& key, const std::string& value) 
   pending_[key] = Value{value};
 }
 
-bool KeyValueStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool KeyValueStore::HasKey(const std::string& key) const {
+  return values_.count(key) != 0;
+}
 
 void KeyValueStore::DeleteKey(const std::string& key) {
   values_.erase(key);
@@ -234,8 +242,9 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() {
   if (db_ == nullptr) {
-    log::Error("Cannot save {}: the store could not be opened when the game started, so changes stay in memory",
-               file_.string());
+    log::Error(
+        "Cannot save {}: the store could not be opened when the game started, so changes stay in memory",
+        file_.string());
     return false;
   }
   if (pending_.empty() && !pendingDeleteAll_) {
@@ -329,8 +338,8 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenDatabase(std::string& reason) {
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  // Until the file is known to be ours, closing must not checkpoint a WAL into it: a file we set aside stays exactly
-  // as we found it.
+  // Until the file is known to be ours, closing must not checkpoint a WAL into it: a file we set aside stays
+  // exactly as we found it.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   // Everything up to the schema check only reads, so a file that turns out not to be ours is untouched.
@@ -340,10 +349,11 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenDatabase(std::string& reason) {
   }
   const int version = std::atoi(text.c_str());
   if (version > kSchemaVersion) {
-    return give_up(OpenOutcome::kUnavailable,
-                   fmt::format("it was written by a newer version of the game (store version {}, this build reads "
-                               "up to {}); it is left unchanged",
-                               version, kSchemaVersion));
+    return give_up(
+        OpenOutcome::kUnavailable,
+        fmt::format("it was written by a newer version of the game (store version {}, this build reads "
+                    "up to {}); it is left unchanged",
+                    version, kSchemaVersion));
   }
   if (rc = QueryText(db_, "PRAGMA quick_check", text); rc != SQLITE_OK) {
     return sqlite_failure(rc);
@@ -356,8 +366,9 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenDatabase(std::string& reason) {
   std::vector<std::string> otherTables;
   {
     Statement tables;
-    rc = Prepare(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                 tables);
+    rc = Prepare(
+        db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+        tables);
     if (rc != SQLITE_OK) {
       return sqlite_failure(rc);
     }
@@ -388,11 +399,13 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenDatabase(std::string& reason) {
       if (sqlite3_get_autocommit(db_) == 0) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       }
-      return give_up(IsDamage(failure) ? OpenOutcome::kUnreadable : OpenOutcome::kUnavailable, std::move(why));
+      return give_up(IsDamage(failure) ? OpenOutcome::kUnreadable : OpenOutcome::kUnavailable,
+                     std::move(why));
     }
   }
 
-  // Preparing every statement Save() will use proves the table has the shape we write, before anything is written.
+  // Preparing every statement Save() will use proves the table has the shape we write, before anything is
+  // written.
   for (const char* sql : {kSelectSql, kUpsertSql, kDeleteSql}) {
     Statement statement;
     rc = Prepare(db_, sql, statement);
@@ -409,11 +422,11 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenDatabase(std::string& reason) {
     return give_up(loaded, reason);
   }
 
-  // WAL makes a commit one append, so a kill mid-save leaves the last completed save intact; FULL syncs each commit.
-  // Without WAL (a filesystem lacking shared memory) commits are still atomic, only slower.
+  // WAL makes a commit one append, so a kill mid-save leaves the last completed save intact; FULL syncs each
+  // commit. Without WAL (a filesystem lacking shared memory) commits are still atomic, only slower.
   if (rc = QueryText(db_, "PRAGMA journal_mode = WAL", text); rc != SQLITE_OK || text != "wal") {
-    log::Warn("Save store {} does not use a write-ahead log ({}); saving is slower but still safe", file_.string(),
-              rc != SQLITE_OK ? std::string(sqlite3_errmsg(db_)) : "journal mode " + text);
+    log::Warn("Save store {} does not use a write-ahead log ({}); saving is slower but still safe",
+              file_.string(), rc != SQLITE_OK ? std::string(sqlite3_errmsg(db_)) : "journal mode " + text);
   }
   sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -503,9 +516,10 @@ bool KeyValueStore::SetAside(const std::string& reason) {
     error = taken ? EEXIST : MoveWithoutReplacing(file_, target);
   }
   if (error != 0) {
-    ReportToPlayer(fmt::format("Save store {} cannot be read ({}) and cannot be moved aside ({}); it is left as it "
-                               "is, and this session keeps changes in memory only and cannot save them",
-                               file_.string(), reason, std::strerror(error)));
+    ReportToPlayer(
+        fmt::format("Save store {} cannot be read ({}) and cannot be moved aside ({}); it is left as it "
+                    "is, and this session keeps changes in memory only and cannot save them",
+                    file_.string(), reason, std::strerror(error)));
     return false;
   }
   setAside_ = target;
@@ -515,15 +529,17 @@ bool KeyValueStore::SetAside(const std::string& reason) {
       continue;
     }
     if (const int moveError = MoveWithoutReplacing(from, WithSuffix(target, companion)); moveError != 0) {
-      ReportToPlayer(fmt::format("Save store {} cannot be read ({}); it was moved to {}, but {} could not follow it "
-                                 "({}), so no new store is started beside it; this session keeps changes in memory "
-                                 "only and cannot save them",
-                                 file_.string(), reason, target.string(), from.string(), std::strerror(moveError)));
+      ReportToPlayer(
+          fmt::format("Save store {} cannot be read ({}); it was moved to {}, but {} could not follow it "
+                      "({}), so no new store is started beside it; this session keeps changes in memory "
+                      "only and cannot save them",
+                      file_.string(), reason, target.string(), from.string(), std::strerror(moveError)));
       return false;
     }
   }
-  ReportToPlayer(fmt::format("Save store {} cannot be read ({}); it was moved to {} and an empty store was started",
-                             file_.string(), reason, target.string()));
+  ReportToPlayer(
+      fmt::format("Save store {} cannot be read ({}); it was moved to {} and an empty store was started",
+                  file_.string(), reason, target.string()));
   return true;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The player's save store: typed int, float and string values under string keys, kept in SQLite.
 //
-// Writes are visible at once in memory and reach the disk only on Save(), as one transaction in WAL mode, so a crash
-// or kill at any moment leaves the file holding exactly what the last completed Save() wrote. A file that cannot be
-// opened or read is never overwritten or deleted: it is renamed aside (the new name is reported), an error is logged,
-// and the store starts empty. Reading a missing key, or a key stored with another type, gives the default.
+// Writes are visible at once in memory and reach the disk only on Save(), as one transaction in WAL mode, so
+// a crash or kill at any moment leaves the file holding exactly what the last completed Save() wrote. A file
+// that cannot be opened or read is never overwritten or deleted: it is renamed aside (the new name is
+// reported), an error is logged, and the store starts empty. Reading a missing key, or a key stored with
+// another type, gives the default.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,8 +38,8 @@ class KeyValueStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes every change since the last Save() in one transaction. Returns false (and logs why) when the disk refused
-  // it; the changes then stay pending for the next Save().
+  // Writes every change since the last Save() in one transaction. Returns false (and logs why) when the disk
+  // refused it; the changes then stay pending for the next Save().
   bool Save();
 
   // Every entry, sorted by key.
@@ -48,8 +49,9 @@ class KeyValueStore {
   const std::optional<std::filesystem::path>& setAsidePath() const { return setAside_; }
 
  private:
-  // How an attempt to open the file went. Unreadable files are set aside; an unavailable one (locked, folder not
-  // writable, written by a newer build) is left exactly as it is and the store runs in memory for this session.
+  // How an attempt to open the file went. Unreadable files are set aside; an unavailable one (locked, folder
+  // not writable, written by a newer build) is left exactly as it is and the store runs in memory for this
+  // session.
   enum class OpenOutcome { kLoaded, kUnreadable, kUnavailable };
 
   OpenOutcome OpenDatabase(std::string& reason);

@@ -15,14 +15,11 @@ namespace fs = std::filesystem;
 
 constexpr const char* kExtensions[] = {"", ".xml", ".txt", ".json"};
 
-// A resource path must name something under the content root. `root / "/etc/passwd"` is "/etc/passwd" and ".."
-// climbs out, so both are refused before any lookup. Backslashes count as separators too: content written on
-// another system may use them.
+// A resource path must name something under the content root. `root / "/etc/passwd"` is "/etc/passwd" and
+// ".." climbs out, so both are refused before any lookup. Backslashes count as separators too: content
+// written on another system may use them.
 bool StaysInsideRoot(std::string_view resourcePath) {
   if (resourcePath.empty() || resourcePath.front() == '/' || resourcePath.front() == '\\') {
-    return false;
-  }
-  if (fs::path(resourcePath).has_root_path()) {
     return false;
   }
   std::size_t start = 0;
@@ -92,8 +89,8 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath) co
   return text;
 }
 
-std::optional<std::filesystem::path> Resources::LocateContent(const std::optional<std::filesystem::path>& override,
-                                                               const std::filesystem::path& executable) {
+std::optional<std::filesystem::path> Resources::LocateContent(
+    const std::optional<std::filesystem::path>& override, const std::filesystem::path& executable) {
   if (override) {
     if (IsFolder(*override)) {
       return Absolute(*override);

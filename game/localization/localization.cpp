@@ -1,6 +1,7 @@
 #include "game/localization/localization.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>

@@ -1,0 +1,147 @@
+// Lifecycle order: what the game relies on when scenes load, objects are made, activated and destroyed.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "tests/engine/core/recorder.h"
+#include "tests/support/engine_harness.h"
+
+using testing_support::EngineHarness;
+using testing_support::Journal;
+using testing_support::Recorder;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+EngineHarness MakeHarness() {
+  testing_support::HarnessOptions o;
+  o.content = GRUMBLENOOK_FIXTURES_DIR "/engine/content";
+  o.registerGameComponents = false;
+  return EngineHarness(o);
+}
+
+// A component whose Awake creates an object and sets its fields, as a cannon loads its ball.
+class Spawner : public engine::Component {
+ public:
+  void Awake() override {
+    auto& o = object().world().CreateObject("made");
+    auto& r = o.AddComponent<Recorder>();  // Awake runs inside AddComponent, with the label still empty
+    r.label = "made";
+    Journal().push_back("spawner:after-add");
+  }
+};
+
+}  // namespace
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Journal().clear(); }
+};
+
+TEST_F(LifecycleTest, SceneLoadWakesEverythingBeforeAnyStartAndEndsTheOldSceneFirst) {
+  auto h = MakeHarness();
+  Recorder::Register(h.engine().registry());
+  ASSERT_TRUE(h.engine().scenes().LoadNow("first"));
+  EXPECT_EQ(Journal(), (Strings{"A:Awake", "A:OnEnable", "A1:Awake", "A1:OnEnable", "B:Awake", "B:OnEnable"}));
+  Journal().clear();
+  h.Step();
+  EXPECT_EQ(Journal(), (Strings{"A:Start", "A1:Start", "B:Start"}));
+
+  Journal().clear();
+  h.engine().scenes().Load("second");
+  EXPECT_TRUE(Journal().empty()) << "a load waits for the end of the frame";
+  h.Step();
+  // Every OnDestroy of the old scene before the first Awake of the new one; D starts inactive, so it sleeps.
+  Strings expected = {"A:OnDisable", "A:OnDestroy",  "A1:OnDisable",        "A1:OnDestroy",
+                      "B:OnDisable", "B:OnDestroy",  "C:Awake",             "C:OnEnable",
+                      "crate:Awake", "crate:OnEnable", "lid override:Awake", "lid override:OnEnable"};
+  EXPECT_EQ(Journal(), expected);
+  EXPECT_EQ(h.engine().scenes().activeSceneName(), "second");
+
+  // The inactive object wakes and starts on its first activation.
+  Journal().clear();
+  engine::SceneObject* dObject = nullptr;
+  for (auto* r : h.engine().world().FindObjectsOfType<Recorder>(true)) {
+    if (r->label == "D") dObject = &r->object();
+  }
+  ASSERT_NE(dObject, nullptr);
+  dObject->SetActive(true);
+  h.Step();
+  EXPECT_EQ(Journal(), (Strings{"D:Awake", "D:OnEnable", "C:Start", "crate:Start", "lid override:Start", "D:Start"}));
+}
+
+TEST_F(LifecycleTest, AwakeRunsInsideCreationAndStartWaitsUntilTheCreatorHasReturned) {
+  auto h = MakeHarness();
+  auto& o = h.engine().world().CreateObject("spawner");
+  o.AddComponent<Spawner>();
+  // "made" was woken inside AddComponent, before its creator's next line ran; its Start waits for the frame.
+  EXPECT_EQ(Journal(), (Strings{":Awake", ":OnEnable", "spawner:after-add"}));
+  Journal().clear();
+  h.Step();
+  EXPECT_EQ(Journal(), (Strings{"made:Start"}));
+}
+
+TEST_F(LifecycleTest, DeactivatedRightAfterCreationStartsOnlyOnActivation) {
+  auto h = MakeHarness();
+  auto& o = h.engine().world().CreateObject("boxed");
+  auto& r = o.AddComponent<Recorder>();
+  r.label = "m";
+  Journal().clear();
+  o.SetActive(false);
+  h.Step(3);
+  EXPECT_EQ(Journal(), (Strings{"m:OnDisable"}));
+  Journal().clear();
+  o.SetActive(true);
+  h.Step();
+  EXPECT_EQ(Journal(), (Strings{"m:OnEnable", "m:Start"}));
+}
+
+TEST_F(LifecycleTest, DestroyedThingsReadAsMissingAtOnceAndFinishAtTheEndOfTheFrame) {
+  auto h = MakeHarness();
+  auto& parent = h.engine().world().CreateObject("parent");
+  auto& child = h.engine().world().CreateObject("child", &parent);
+  auto& r = child.AddComponent<Recorder>();
+  r.label = "c";
+  engine::Ref<engine::SceneObject> childRef(&child);
+  engine::Ref<Recorder> recorderRef(&r);
+  h.Step();
+  Journal().clear();
+
+  h.engine().Destroy(&parent);
+  EXPECT_FALSE(childRef) << "children go with their parent";
+  EXPECT_FALSE(recorderRef);
+  EXPECT_EQ(h.engine().world().Find("child"), nullptr);
+  EXPECT_TRUE(Journal().empty()) << "OnDestroy waits for the end of the frame";
+  recorderRef.With([](Recorder& rec) { rec.Ping(); });  // a call through a missing reference does nothing
+  h.Step();
+  EXPECT_EQ(Journal(), (Strings{"c:OnDisable", "c:OnDestroy"}));
+
+  // A new object may take the freed slot; the old Ref must not reach it.
+  auto& fresh = h.engine().world().CreateObject("fresh");
+  EXPECT_FALSE(childRef);
+  EXPECT_NE(childRef.get(), &fresh);
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
+  auto h = MakeHarness();
+  auto& w = h.engine().world();
+  auto& a = w.CreateObject("a");
+  a.transform().SetLocalPosition({2, 0, 0});
+  a.transform().SetLocalRotation(90);
+  a.transform().SetLocalScale({2, 2, 1});
+  auto& b = w.CreateObject("b");
+  b.transform().SetLocalPosition({1, 1, 0});
+  b.transform().SetLocalRotation(30);
+  b.SetParent(&a);
+  EXPECT_NEAR(b.transform().position().x, 1, 1e-5);
+  EXPECT_NEAR(b.transform().position().y, 1, 1e-5);
+  EXPECT_NEAR(b.transform().rotation(), 30, 1e-4);
+  EXPECT_NEAR(b.transform().lossyScale().x, 1, 1e-5);
+  // Local pose relative to the rotated, scaled parent: (1,1) - (2,0) = (-1,1), rotated by -90 and halved.
+  EXPECT_NEAR(b.transform().localPosition().x, 0.5, 1e-5);
+  EXPECT_NEAR(b.transform().localPosition().y, 0.5, 1e-5);
+  b.SetParent(nullptr);
+  EXPECT_NEAR(b.transform().localPosition().x, 1, 1e-5);
+  EXPECT_NEAR(b.transform().localRotation(), 30, 1e-4);
+}
