@@ -36,9 +36,10 @@ constexpr int kBusyTimeoutMs = 500;
 
 enum Kind : int { kKindInt = 0, kKindFloat = 1, kKindString = 2 };
 
-constexpr const char* kCreateSql =
+const std::string kCreateSql = fmt::format(
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
-    "PRAGMA user_version = 1;";
+    "PRAGMA user_version = {};",
+    kSchemaVersion);
 constexpr const char* kSelectSql = "SELECT key, kind, value FROM prefs";
 constexpr const char* kUpsertSql =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
@@ -392,7 +393,7 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenDatabase(std::string& reason) {
   }
   if (!hasPrefs) {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db_, kCreateSql, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_, kCreateSql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
       const int failure = sqlite3_extended_errcode(db_);
       std::string why = fmt::format("cannot create the table: {}", sqlite3_errmsg(db_));

@@ -20,7 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/engine/io/test_files.h"
+#include "tests/support/test_files.h"
 #include "tests/support/engine_harness.h"
 
 namespace engine {

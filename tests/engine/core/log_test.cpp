@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/io/test_files.h"
+#include "tests/support/test_files.h"
 #include "tests/support/engine_harness.h"
 
 namespace engine {

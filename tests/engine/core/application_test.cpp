@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "tests/engine/io/test_files.h"
+#include "tests/support/test_files.h"
 
 namespace engine {
 namespace {
