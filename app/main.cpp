@@ -156,7 +156,11 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", dataDir, "Folder for saves, logs and screenshots");
   app.add_option("--content", contentDir, "The game's content folder")->check(CLI::ExistingDirectory);
   app.add_flag("--headless", opt.headless, "Run without a display or audio device");
-  app.add_option("--frames", opt.frames, "Run this many frames, then quit")->check(CLI::PositiveNumber);
+  app.add_option("--frames", opt.frames, "Run this many frames, then quit")->check([](const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos && s != "0"
+               ? std::string()
+               : "expected a number of frames, 1 or more";
+  });
   app.add_option("--scene", opt.scene, "Start the run in this scene");
   app.add_option("--input", inputFile, "Play this recorded input (JSON)")->check(CLI::ExistingFile);
   app.add_option("--seed", opt.seed, "Seed of the random generator");

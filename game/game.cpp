@@ -13,6 +13,14 @@
 namespace game {
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
+  // The game's statics belong to one run; a later engine in the same process (the tests) starts from scratch.
+  engine::Engine::AtShutdown([] {
+    InitGame::isPaused = false;
+    InitGame::DEBUG = false;
+    InitGame::forcePrisonBuild = false;
+    GDPR::gdprWasShown = false;
+    LevelController::secondsSpentOnLevel = 0;
+  });
   registry.Register<engine::Camera>("Camera").Field("orthographicSize", &engine::Camera::orthographicSize);
   registry.Register<InitGame>("InitGame").Field("buildSettings", &InitGame::buildSettings);
   registry.Register<GDPR>("GDPR").Method("OkPressedHandler", &GDPR::OkPressedHandler);

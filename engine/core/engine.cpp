@@ -35,6 +35,7 @@ Engine::Engine(EngineConfig config)
   registry_ = std::make_unique<ComponentRegistry>();
   loader_ = std::make_unique<SceneLoader>(world_, *registry_, project_, *resources_);
   scenes_ = std::make_unique<SceneManager>(world_, *loader_, project_);
+  scenes_->OnSceneBuilt([this](const nlohmann::json& settings) { NotifySceneLoaded(settings); });
   current_ = this;
 }
 
@@ -46,6 +47,7 @@ Engine::~Engine() {
     hooks.pop_back();
     hook();
   }
+  subsystems_.clear();
   current_ = nullptr;
 }
 
@@ -65,16 +67,31 @@ void Engine::AtShutdown(std::function<void()> reset) { ShutdownHooks().push_back
 
 void Engine::Step(double realSeconds) {
   int fixedSteps = time_.BeginFrame(realSeconds);
+  // Subsystems may be added while a frame runs (rarely); walk them by index.
+  auto each = [this](auto&& call) {
+    for (size_t i = 0; i < subsystems_.size(); ++i) call(*subsystems_[i]);
+  };
+  each([](Subsystem& s) { s.PollInput(); });
   input_.BeginFrame();
-  for (int i = 0; i < fixedSteps; ++i) world_.FixedUpdate();
+  for (int i = 0; i < fixedSteps; ++i) {
+    world_.FixedUpdate();
+    each([](Subsystem& s) { s.FixedStep(Time::kFixedDeltaTime); });
+  }
+  each([](Subsystem& s) { s.DispatchInterface(); });
   world_.RunPendingStarts();
   world_.Update();
   scheduler_.Run(time_.time);
   routines_.ResumeFrameWaits(time_.frameCount, time_.time, time_.realtimeSinceStartup);
+  each([](Subsystem& s) { s.AfterTimers(); });
   world_.LateUpdate();
+  each([](Subsystem& s) { s.Render(); });
   routines_.ResumeEndOfFrame(time_.frameCount, time_.time, time_.realtimeSinceStartup);
   world_.FlushDestroyed();
   scenes_->ApplyPending();
+}
+
+void Engine::NotifySceneLoaded(const nlohmann::json& settings) {
+  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->SceneLoaded(settings);
 }
 
 void Engine::SetApplicationPaused(bool paused) { world_.SendApplicationPause(paused); }

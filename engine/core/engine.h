@@ -23,6 +23,7 @@
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/scheduler.h"
+#include "engine/core/subsystem.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -70,6 +71,24 @@ class Engine {
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
 
+  // Adds a subsystem; they are called in the order added (see subsystem.h). One of each type.
+  template <class T, class... Args>
+  T& AddSubsystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *s;
+    subsystems_.push_back(std::move(s));
+    return ref;
+  }
+  // The subsystem of that type, or nullptr when the run has none (a headless run has no window, say).
+  template <class T>
+  T* Get() const {
+    for (const auto& s : subsystems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+  void NotifySceneLoaded(const nlohmann::json& settings);
+
   World& world() { return world_; }
   Scheduler& scheduler() { return scheduler_; }
   RoutineRunner& routines() { return routines_; }
@@ -103,6 +122,7 @@ class Engine {
   std::unique_ptr<ComponentRegistry> registry_;
   std::unique_ptr<SceneLoader> loader_;
   std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;  // destroyed before the world: they may hold its Refs
 };
 
 }  // namespace engine

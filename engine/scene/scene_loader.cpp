@@ -85,7 +85,10 @@ std::vector<SceneObject*> SceneLoader::BuildScene(const std::string& contentPath
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
       build.ctx.Fail(R"(expected {"objects": [...]})");
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-      if (it.key() != "objects") build.ctx.Fail("unknown key \"" + it.key() + "\"");
+      if (it.key() != "objects" && it.key() != "settings") build.ctx.Fail("unknown key \"" + it.key() + "\"");
+    }
+    if (doc.contains("settings") && !doc["settings"].is_object()) {
+      build.ctx.Fail(R"("settings" must be an object, e.g. {"gravity": [0, -9.81]})");
     }
     for (const auto& spec : doc["objects"]) {
       build.tops.push_back(&BuildObject(spec, nullptr, build, ""));
@@ -96,6 +99,12 @@ std::vector<SceneObject*> SceneLoader::BuildScene(const std::string& contentPath
     throw;
   }
   return build.tops;
+}
+
+const Json& SceneLoader::SceneSettings(const std::string& contentPath) {
+  static const Json kNone = Json::object();
+  const Json& doc = LoadJson(contentPath);
+  return doc.is_object() && doc.contains("settings") ? doc["settings"] : kNone;
 }
 
 void SceneLoader::CheckScene(const std::string& contentPath) {

@@ -1,6 +1,7 @@
 #pragma once
 // Builds scene objects from scene and template files (JSON).
 //
+// A scene file is {"settings": {...}, "objects": [...]}, the settings being read by the subsystems (gravity, ...).
 // A file object is {"name", "tag", "layer", "active", "position", "rotation" (degrees), "scale", "components":
 // [{"type": "Name", "enabled": bool, field: value, ...}], "children": [...]}; every key is optional but the name.
 // An object may instead be an instance of a template: {"template": "Name", ...the keys above to override the
@@ -33,6 +34,8 @@ class SceneLoader {
   // One unwoken instance of a template, under parent when given.
   SceneObject& BuildTemplate(const std::string& name, SceneObject* parent = nullptr);
   bool TemplateExists(const std::string& name) const;
+  // The scene file's "settings" object (gravity and the like), empty when it has none.
+  const Json& SceneSettings(const std::string& contentPath);
   // Parses and checks a file without keeping anything (content checks).
   void CheckScene(const std::string& contentPath);
 

@@ -7,6 +7,9 @@
 // destroyed (OnDestroy runs) before any Awake of the new one, then the new scene wakes: every Awake before any Start.
 // Persistent objects (World::DontDestroyOnLoad) stay across loads.
 #include <deque>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +24,8 @@ class SceneLoader;
 class SceneManager {
  public:
   SceneManager(World& world, SceneLoader& loader, const Project& project);
+  // Called with the new scene's settings after the old scene is gone and before the new one wakes.
+  void OnSceneBuilt(std::function<void(const nlohmann::json& settings)> callback) { onBuilt_ = std::move(callback); }
 
   void Load(std::string_view name);
   void Load(int buildIndex);
@@ -44,6 +49,7 @@ class SceneManager {
   std::string active_;
   int activeIndex_ = -1;
   uint64_t loads_ = 0;
+  std::function<void(const nlohmann::json&)> onBuilt_;
 };
 
 }  // namespace engine
