@@ -49,7 +49,9 @@ Project Project::Load(const std::filesystem::path& file) {
   auto layers = StringList(doc, "layers", name);
   if (layers.empty()) layers.push_back("Default");
   if (layers.size() > 32) throw ContentError(name + ": more than 32 layers");
-  return Project(std::move(tags), std::move(layers), std::move(scenes));
+  Project project(std::move(tags), std::move(layers), std::move(scenes));
+  project.settings_ = std::move(doc);
+  return project;
 }
 
 bool Project::HasTag(std::string_view tag) const {

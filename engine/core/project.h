@@ -3,8 +3,10 @@
 // (a layer's number is its index), and the build's scene list.
 //
 // A scene list entry is a content path such as "scenes/1-1.json"; the scene's build path is "Assets/" + that path and
-// its name the file name without extension. Index 0 is the boot scene.
+// its name the file name without extension. Index 0 is the boot scene. Other keys belong to the subsystems.
 #include <filesystem>
+
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,8 @@ class Project {
   const std::vector<std::string>& tags() const { return tags_; }
   const std::vector<std::string>& layers() const { return layers_; }
   const std::vector<SceneEntry>& scenes() const { return scenes_; }
+  // The whole file, for the subsystems' own keys ("sortingLayers", "collisionMatrix", ...).
+  const nlohmann::json& settings() const { return settings_; }
   bool HasTag(std::string_view tag) const;
   // The layer's number, or -1 for an unknown name.
   int LayerIndex(std::string_view name) const;
@@ -44,6 +48,7 @@ class Project {
   std::vector<std::string> tags_;
   std::vector<std::string> layers_;
   std::vector<SceneEntry> scenes_;
+  nlohmann::json settings_ = nlohmann::json::object();
 };
 
 }  // namespace engine
