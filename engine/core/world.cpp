@@ -153,14 +153,14 @@ void World::FlushDestroyed() {
       }
       c->OnDestroy();
     }
-    // Free the components that were destroyed alone; those of destroyed objects go with their objects.
+    // Out of the world's list first, while they still exist; then free the components that were destroyed alone
+    // (those of destroyed objects go with their objects below).
+    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     for (Component* c : batch) {
       SceneObject* o = c->owner_;
       if (o->destroyed_) continue;
       std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    // Components still listed under their doomed objects are freed below, so they must leave the list first.
   }
   if (doomedObjects_) {
     doomedObjects_ = false;
