@@ -5,6 +5,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "game/level/level_controller.h"
+#include "game/menus/selector_statics.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/gdpr.h"
 #include "game/shell/init_game.h"
@@ -20,6 +21,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     InitGame::forcePrisonBuild = false;
     GDPR::gdprWasShown = false;
     LevelController::secondsSpentOnLevel = 0;
+    LevelSelectorController::room = 0;
+    RoomSelectorController::needShiftToNextRoom = false;
+    RoomSelectorController::openingRoomSelectorFromMenu = false;
   });
   registry.Register<engine::Camera>("Camera").Field("orthographicSize", &engine::Camera::orthographicSize);
   registry.Register<InitGame>("InitGame").Field("buildSettings", &InitGame::buildSettings);
