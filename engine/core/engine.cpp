@@ -22,7 +22,7 @@ Project LoadProject(const std::filesystem::path& contentDir) { return Project::L
 
 Engine::Engine(EngineConfig config)
     : paths_(std::make_unique<UserPaths>(config.dataDir)),
-      resources_(std::make_unique<Resources>(config.contentDir)),
+      resources_(std::make_unique<Resources>(config.contentDir, config.generatedDir)),
       project_(LoadProject(config.contentDir)),
       app_(std::move(config.app)),
       random_(config.seed) {

@@ -51,7 +51,8 @@ bool IsFolder(const fs::path& path) {
 
 }  // namespace
 
-Resources::Resources(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
+Resources::Resources(std::filesystem::path contentRoot, std::optional<std::filesystem::path> generatedRoot)
+    : root_(std::move(contentRoot)), generated_(std::move(generatedRoot)) {}
 
 std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePath) const {
   if (!StaysInsideRoot(resourcePath)) {
@@ -59,7 +60,14 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePa
               root_.string());
     return std::nullopt;
   }
-  const fs::path stem = root_ / fs::path(resourcePath);
+  if (auto found = FindUnder(root_, resourcePath)) return found;
+  if (generated_) return FindUnder(*generated_, resourcePath);
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> Resources::FindUnder(const std::filesystem::path& root,
+                                                          std::string_view resourcePath) const {
+  const fs::path stem = root / fs::path(resourcePath);
   for (const char* extension : kExtensions) {
     fs::path candidate = stem;
     candidate += extension;
@@ -105,6 +113,12 @@ std::optional<std::filesystem::path> Resources::LocateContent(
   if (IsFolder("content")) {
     return Absolute("content");
   }
+  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> Resources::LocateGenerated(const std::filesystem::path& executable) {
+  const fs::path generated = executable.parent_path() / "generated";
+  if (IsFolder(generated)) return Absolute(generated);
   return std::nullopt;
 }
 

@@ -29,6 +29,7 @@ EngineHarness::EngineHarness(HarnessOptions options) {
   }
   engine::EngineConfig config;
   config.contentDir = options.content;
+  if (std::filesystem::is_directory(options.generated)) config.generatedDir = options.generated;
   config.dataDir = dataDir_;
   config.app = options.app;
   config.app.headless = true;
