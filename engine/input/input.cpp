@@ -16,6 +16,22 @@ void Input::PointerMove(std::optional<Vec2> screen, std::optional<Vec2> world) {
   if (screen || world) {
     screen_ = screen;
     world_ = world;
+    fed_ = screen && world ? Fed::Both : screen ? Fed::Screen : Fed::World;
+    Derive();
+  }
+}
+
+void Input::SetCameraMapping(PointMapping screenToWorld, PointMapping worldToScreen) {
+  screenToWorld_ = std::move(screenToWorld);
+  worldToScreen_ = std::move(worldToScreen);
+}
+
+void Input::Derive() {
+  // Only the side that was not fed is derived; a script that gives both keeps both.
+  if (fed_ == Fed::Screen && screen_ && screenToWorld_) {
+    if (auto w = screenToWorld_(*screen_)) world_ = w;
+  } else if (fed_ == Fed::World && world_ && worldToScreen_) {
+    if (auto s = worldToScreen_(*world_)) screen_ = s;
   }
 }
 
@@ -30,6 +46,7 @@ void Input::BeginFrame() {
   downPending_ = upPending_ = false;
   keysThisFrame_.swap(keysPending_);
   keysPending_.clear();
+  Derive();
 }
 
 }  // namespace engine
