@@ -1,0 +1,78 @@
+#pragma once
+// The interface's fonts, for engine code only (it includes SDL_ttf): the main face, DejaVu Sans, and the alternative
+// face for Chinese, Japanese and Korean, Noto Sans CJK, found through fontconfig and opened with SDL_ttf at each
+// pixel size a label asks for.
+//
+// Between them the two faces cover every language the game ships (Latin with Turkish letters, Cyrillic, CJK); a
+// label lays out each character in its own face when that face has it and in the other face when not, so a main-font
+// label showing a Japanese word still shows it. A face fontconfig cannot find is logged once and gives nullptr: its
+// labels draw nothing and report empty metrics, and the game goes on. When fontconfig offers a different family in
+// its place, that family is used with a warning.
+//
+// Fonts are opened on first use and stay open for the library's life (the engine's). Never share a FontInstance
+// between libraries; never close one while a label still measures with it.
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/ui/text_layout.h"
+
+namespace engine {
+
+enum class FontFace;
+
+// One face at one pixel size.
+class FontInstance final : public GlyphMeasure {
+ public:
+  explicit FontInstance(TTF_Font* font);
+  ~FontInstance() override;
+  FontInstance(const FontInstance&) = delete;
+  FontInstance& operator=(const FontInstance&) = delete;
+
+  bool HasGlyph(char32_t codepoint) const override;
+  float Advance(char32_t codepoint) const override;
+  float Kerning(char32_t left, char32_t right) const override;
+  float ascent() const override { return ascent_; }
+  float lineHeight() const override { return lineHeight_; }
+
+  // The glyph in white on transparent (the caller frees it), and where its left edge sits against the pen position
+  // (negative for glyphs that reach back past it). nullptr for a glyph SDL_ttf cannot render.
+  SDL_Surface* RenderGlyph(char32_t codepoint, int* penOffset) const;
+
+ private:
+  TTF_Font* font_;
+  float ascent_ = 0, lineHeight_ = 0;
+  mutable std::unordered_map<char32_t, float> advances_;
+};
+
+class FontLibrary {
+ public:
+  FontLibrary();
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  // The face at a pixel size (clamped to 1..1000), or nullptr when the face cannot be found or opened (logged once).
+  const FontInstance* Get(FontFace face, int pixelSize);
+  // The file and collection index fontconfig chose for the face, for diagnostics; nullopt when none.
+  std::optional<std::pair<std::string, int>> FileOf(FontFace face);
+
+ private:
+  struct FaceFile {
+    bool resolved = false;
+    std::optional<std::pair<std::string, int>> file;
+  };
+  FaceFile& Resolve(FontFace face);
+
+  bool ttfReady_ = false;
+  FaceFile faces_[2];
+  std::map<std::pair<int, int>, std::unique_ptr<FontInstance>> open_;  // (face, size)
+  std::map<std::pair<int, int>, bool> failed_;
+};
+
+}  // namespace engine

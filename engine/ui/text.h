@@ -1,0 +1,106 @@
+#pragma once
+// A text label: a string laid out inside its element's rectangle in one of the two faces, with colour markup, and
+// the metrics that tell which character lies under a point.
+//
+// Fields are plain data that game code may set at any time; the label lays itself out again only when something
+// that changes the layout changed (text, face, size, alignment, spacing, wrapping, rectangle, the canvas's scale),
+// and renders its texture again only when the layout or its colour (not its alpha) changed, never once per frame.
+// Colour tags keep their own colour; the label's alpha fades them too.
+//
+// Sizes are in canvas units. The text is laid out at pixels-per-unit = the canvas's scale factor, so glyphs are
+// rasterised at the size they take on the screen; metrics() reports label pixels with that factor (text_layout.h).
+// A label outside any canvas lays out at one pixel per unit.
+//
+// Fonts come from the interface subsystem (event_system.h). Without it, or when a face is missing, the label draws
+// nothing and its metrics are empty (logged once); it never fails.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/render/draw_list.h"
+#include "engine/scene/fields.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text_layout.h"
+
+namespace engine {
+
+enum class FontFace { Main, Alternative };
+
+template <>
+struct EnumNames<FontFace> {
+  static constexpr std::array<std::pair<std::string_view, FontFace>, 2> values{
+      {{"main", FontFace::Main}, {"alternative", FontFace::Alternative}}};
+};
+
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr std::array<std::pair<std::string_view, TextAnchor>, 9> values{{
+      {"UpperLeft", TextAnchor::UpperLeft},
+      {"UpperCenter", TextAnchor::UpperCenter},
+      {"UpperRight", TextAnchor::UpperRight},
+      {"MiddleLeft", TextAnchor::MiddleLeft},
+      {"MiddleCenter", TextAnchor::MiddleCenter},
+      {"MiddleRight", TextAnchor::MiddleRight},
+      {"LowerLeft", TextAnchor::LowerLeft},
+      {"LowerCenter", TextAnchor::LowerCenter},
+      {"LowerRight", TextAnchor::LowerRight},
+  }};
+};
+
+class Text : public Graphic {
+ public:
+  std::string text;
+  FontFace font = FontFace::Main;
+  int fontSize = 40;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  float lineSpacing = 1.0f;  // a multiplier of the face's line height
+  bool wrap = true;          // break lines at the rectangle's right edge
+
+  // The switch a language file asks for: CJK text shows in the alternative face.
+  void UseAlternativeFont() { font = FontFace::Alternative; }
+  float pixelsPerUnit() const;
+
+  // The layout of the current text, laid out now if anything changed since the last call.
+  const TextLayoutMetrics& metrics();
+
+  // For the draw pass: the rendered label, the texture's rectangle in local units (it may reach past the element's
+  // rectangle when text overflows) and the colour to draw it with. nullptr when there is nothing to draw.
+  struct Rendered {
+    std::shared_ptr<Texture> texture;
+    Rect box;
+    Color color;
+  };
+  const Rendered* Render();
+  // How many times the label has been rasterised: the cache's own check, for tests and diagnostics.
+  int renderCount() const { return renderCount_; }
+
+ private:
+  struct LayoutKey {
+    std::string text;
+    FontFace font = FontFace::Main;
+    int pixelSize = 0;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    float lineSpacing = 0;
+    bool wrap = true;
+    Rect box;
+    float pixelsPerUnit = 0;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  LayoutKey CurrentKey() const;
+  bool LayOut();  // false when the label cannot be laid out (no fonts)
+
+  bool laidOut_ = false;
+  LayoutKey key_;
+  TextLayout layout_;
+  bool fontsOk_ = false;
+  // The texture, and the layout generation and colour it was rendered for.
+  Rendered rendered_;
+  bool renderedValid_ = false;
+  uint64_t layoutGeneration_ = 0, renderedGeneration_ = 0;
+  Color renderedRgb_;
+  int renderCount_ = 0;
+};
+
+}  // namespace engine
