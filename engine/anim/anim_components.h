@@ -1,0 +1,10 @@
+#pragma once
+// Registers the animation components (Animator) with the component registry, so scene and template files can
+// name them. Call once at start-up, with the game's own components.
+namespace engine {
+
+class ComponentRegistry;
+
+void RegisterAnimComponents(ComponentRegistry& registry);
+
+}  // namespace engine
