@@ -1,10 +1,18 @@
 // grumblenook: the program. Parses the command line, makes the engine, starts the game on its boot scene and runs
 // frames until the game quits (or, headless, until the frames or the input script are done).
+//
+// With a window the frames run on the real clock, paced to the target frame rate by sleeping; headless, every frame
+// is exactly 1/60 s of a virtual clock, so a run is the same every time.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
+#include <thread>
+#include <tuple>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -17,6 +25,8 @@
 #include "engine/io/key_value_store.h"
 #include "engine/io/resources.h"
 #include "engine/io/user_paths.h"
+#include "engine/layers.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "game/game.h"
 
@@ -30,7 +40,7 @@ const char* const kLanguages[] = {"English", "Russian",  "German",  "French",   
                                   "Dutch",   "Turkish",  "Portuguese"};
 
 struct Options {
-  std::optional<std::filesystem::path> dataDir, contentDir, inputFile;
+  std::optional<std::filesystem::path> dataDir, contentDir, inputFile, screenshot;
   bool headless = false, debug = false, prisonBuild = false, summary = false;
   std::optional<uint64_t> frames;
   std::optional<std::string> scene, language, size;
@@ -61,11 +71,37 @@ int PrintPrefs(const std::optional<std::filesystem::path>& dataDir) {
   return 0;
 }
 
-int Run(const Options& opt, const std::filesystem::path& executable) {
-  if (!opt.headless) {
-    std::cerr << "grumblenook: this build has no window yet; run it with --headless (see README.md)\n";
-    return 1;
+// Paces windowed frames to the target rate on the real clock; a long stall is not made up for with a burst.
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // The real seconds the frame about to run took, measured from the previous one (the first gets one period).
+  double NextFrameSeconds(int targetFps) {
+    period_ = std::chrono::duration<double>(1.0 / std::max(targetFps, 1));
+    const auto now = Clock::now();
+    double seconds = started_ ? std::chrono::duration<double>(now - last_).count() : period_.count();
+    if (!started_) deadline_ = now;
+    started_ = true;
+    last_ = now;
+    return std::min(seconds, 0.25);
   }
+  void WaitForNextFrame() {
+    deadline_ += std::chrono::duration_cast<Clock::duration>(period_);
+    const auto now = Clock::now();
+    if (deadline_ > now) {
+      std::this_thread::sleep_until(deadline_);
+    } else if (now - deadline_ > std::chrono::milliseconds(250)) {
+      deadline_ = now;
+    }
+  }
+
+ private:
+  bool started_ = false;
+  Clock::time_point last_, deadline_;
+  std::chrono::duration<double> period_{1.0 / 60.0};
+};
+
+int Run(const Options& opt, const std::filesystem::path& executable) {
   std::optional<engine::InputScript> script;
   if (opt.inputFile) {
     try {
@@ -75,7 +111,7 @@ int Run(const Options& opt, const std::filesystem::path& executable) {
       return kBadArguments;
     }
   }
-  if (!opt.frames && !script) {
+  if (opt.headless && !opt.frames && !script) {
     std::cerr << "grumblenook: --headless needs --frames N or --input FILE\n";
     return kBadArguments;
   }
@@ -90,7 +126,7 @@ int Run(const Options& opt, const std::filesystem::path& executable) {
   config.contentDir = *content;
   config.generatedDir = engine::Resources::LocateGenerated(executable);
   config.dataDir = opt.dataDir;
-  config.app.headless = true;
+  config.app.headless = opt.headless;
   config.app.systemLanguage = opt.language ? *opt.language : engine::SystemLanguageFromEnvironment();
   config.app.systemMemoryMB = engine::ReadSystemMemoryMB();
   if (opt.size) {
@@ -107,34 +143,45 @@ int Run(const Options& opt, const std::filesystem::path& executable) {
     std::cerr << "grumblenook: cannot start: " << e.what() << "\n";
     return 1;
   }
+  // The engine's layers before the game's components and the first scene: things register as they wake.
+  engine::Renderer* renderer = nullptr;
+  try {
+    engine::LayerOptions layers;
+    layers.window = !opt.headless;
+    if (opt.size) std::tie(layers.windowWidth, layers.windowHeight) = *ParseSize(*opt.size);
+    renderer = &engine::InstallLayers(*eng, layers);
+  } catch (const std::exception& e) {
+    std::cerr << "grumblenook: " << e.what() << (opt.headless ? "" : " (run with --headless to play without one)")
+              << "\n";
+    return 1;
+  }
   game::RegisterComponents(eng->registry());
   if (!game::StartRun(*eng, {opt.debug, opt.prisonBuild}, opt.scene)) return 1;
 
-  const uint64_t frames = opt.frames ? *opt.frames : script->lastFrame() + kFramesAfterScript;
+  uint64_t frames = std::numeric_limits<uint64_t>::max();  // a window runs until it is closed or the game quits
+  if (opt.frames) {
+    frames = *opt.frames;
+  } else if (script) {
+    frames = script->lastFrame() + kFramesAfterScript;
+  }
+  FramePacer pacer;
   for (uint64_t f = 1; f <= frames && !eng->app().quitRequested(); ++f) {
-    if (script) {
-      for (const auto& ev : script->Take(f)) {
-        using T = engine::InputEvent::Type;
-        auto& in = eng->input();
-        switch (ev.type) {
-          case T::Down: in.PointerDown(ev.screen, ev.world); break;
-          case T::Up: in.PointerUp(ev.screen, ev.world); break;
-          case T::Move: in.PointerMove(ev.screen, ev.world); break;
-          case T::Key: in.KeyDown(ev.key); break;
-          case T::Click:
-            if (!ev.ui.empty()) {
-              engine::log::Warn("input script: frame {}: no interface in this build to click \"{}\" on", f, ev.ui);
-              break;
-            }
-            in.PointerDown(ev.screen, ev.world);
-            in.PointerUp(ev.screen, ev.world);
-            break;
-          case T::Pause: eng->SetApplicationPaused(true); break;
-          case T::Resume: eng->SetApplicationPaused(false); break;
-        }
-      }
+    if (script) engine::FeedScriptEvents(*eng, *script, f);
+    if (opt.headless) {
+      eng->Step(1.0 / 60.0);
+    } else {
+      eng->Step(pacer.NextFrameSeconds(eng->app().targetFrameRate()));
+      pacer.WaitForNextFrame();
     }
-    eng->Step(1.0 / 60.0);
+  }
+
+  int status = 0;
+  if (opt.screenshot) {
+    std::string error;
+    if (!renderer->SaveScreenshot(*opt.screenshot, &error)) {
+      std::cerr << "grumblenook: cannot save the screenshot: " << error << "\n";
+      status = 1;
+    }
   }
 
   if (opt.summary) {
@@ -143,7 +190,7 @@ int Run(const Options& opt, const std::filesystem::path& executable) {
     summary["frames"] = eng->time().frameCount;
     std::cout << summary.dump() << std::endl;
   }
-  return 0;
+  return status;
 }
 
 }  // namespace
@@ -153,7 +200,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Grumblenook: a cannon, fused bombs and monsters in the night"};
   app.set_version_flag("--version", GRUMBLENOOK_VERSION);
   Options opt;
-  std::string dataDir, contentDir, inputFile;
+  std::string dataDir, contentDir, inputFile, screenshot;
   app.add_option("--data-dir", dataDir, "Folder for saves, logs and screenshots");
   app.add_option("--content", contentDir, "The game's content folder")->check(CLI::ExistingDirectory);
   app.add_flag("--headless", opt.headless, "Run without a display or audio device");
@@ -165,6 +212,7 @@ int main(int argc, char** argv) {
   app.add_option("--scene", opt.scene, "Start the run in this scene");
   app.add_option("--input", inputFile, "Play this recorded input (JSON)")->check(CLI::ExistingFile);
   app.add_option("--seed", opt.seed, "Seed of the random generator");
+  app.add_option("--screenshot", screenshot, "Save the last frame as a PNG at the end of the run");
   app.add_option("--size", opt.size, "Screen size in pixels, WxH")->check([](const std::string& s) {
     return ParseSize(s) ? std::string() : "expected WxH, e.g. 1920x1080";
   });
@@ -187,6 +235,7 @@ int main(int argc, char** argv) {
   if (!dataDir.empty()) opt.dataDir = dataDir;
   if (!contentDir.empty()) opt.contentDir = contentDir;
   if (!inputFile.empty()) opt.inputFile = inputFile;
+  if (!screenshot.empty()) opt.screenshot = screenshot;
 
   try {
     if (*prefs) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <unistd.h>
 
+#include "engine/layers.h"
 #include "game/game.h"
 
 namespace testing_support {
@@ -35,7 +36,10 @@ EngineHarness::EngineHarness(HarnessOptions options) {
   config.app.headless = true;
   config.logToFile = false;
   engine_ = std::make_unique<engine::Engine>(std::move(config));
-  if (options.registerGameComponents) game::RegisterComponents(engine_->registry());
+  if (options.registerGameComponents) {
+    engine::InstallLayers(*engine_);
+    game::RegisterComponents(engine_->registry());
+  }
 }
 
 EngineHarness::~EngineHarness() { engine_.reset(); }

@@ -27,7 +27,7 @@ struct HarnessOptions {
   std::filesystem::path generated = GRUMBLENOOK_GENERATED_DIR;  // the build's rasterised art and sounds
   std::filesystem::path dataDir;  // empty: a fresh temporary one
   engine::ApplicationInfo app;
-  bool registerGameComponents = true;
+  bool registerGameComponents = true;  // and the engine's layers (headless), as the program has them
 };
 
 class EngineHarness {
