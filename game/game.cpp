@@ -5,7 +5,16 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "game/level/level_controller.h"
+#include "game/localization/ui_text_localizator.h"
+#include "game/menus/main_menu_controller.h"
+#include "game/menus/message_box_controller.h"
+#include "game/menus/panel_base.h"
 #include "game/menus/selector_statics.h"
+#include "game/shell/consent_text_controller.h"
+#include "game/shell/fade_container_script.h"
+#include "game/shell/loading_screen_controller.h"
+#include "game/shell/loop_sound_script.h"
+#include "game/shell/screen_components.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/gdpr.h"
 #include "game/shell/init_game.h"
@@ -25,12 +34,69 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RoomSelectorController::needShiftToNextRoom = false;
     RoomSelectorController::openingRoomSelectorFromMenu = false;
   });
-  registry.Register<engine::Camera>("Camera").Field("orthographicSize", &engine::Camera::orthographicSize);
-  registry.Register<InitGame>("InitGame").Field("buildSettings", &InitGame::buildSettings);
-  registry.Register<GDPR>("GDPR").Method("OkPressedHandler", &GDPR::OkPressedHandler);
+  registry.Register<InitGame>("InitGame")
+      .Field("loadingScreenController", &InitGame::loadingScreenController)
+      .Field("buildSettings", &InitGame::buildSettings)
+      .Field("musicAS", &InitGame::musicAS)
+      .Field("uiSoundsAS", &InitGame::uiSoundsAS)
+      .Field("musicAudioClips", &InitGame::musicAudioClips)
+      .Field("uiAudioClips", &InitGame::uiAudioClips)
+      .Field("allEnableSnapshot", &InitGame::allEnableSnapshot)
+      .Field("allEnablePausedSnapshot", &InitGame::allEnablePausedSnapshot)
+      .Field("UIOnGameOnMusicOffSnapshot", &InitGame::UIOnGameOnMusicOffSnapshot)
+      .Field("UIOnGameOnMusicOffPausedSnapshot", &InitGame::UIOnGameOnMusicOffPausedSnapshot)
+      .Field("UIOnGameOffMusicOnSnapshot", &InitGame::UIOnGameOffMusicOnSnapshot)
+      .Field("UIOnGameOffMusicOnPausedSnapshot", &InitGame::UIOnGameOffMusicOnPausedSnapshot)
+      .Field("AllOffSnapshot", &InitGame::AllOffSnapshot);
+  registry.Register<LoadingScreenController>("LoadingScreenController")
+      .Field("background", &LoadingScreenController::background)
+      .Field("label", &LoadingScreenController::label);
+  registry.Register<UITextLocalizator>("UITextLocalizator");
+  registry.Register<GDPR>("GDPR")
+      .Field("_consentTextController", &GDPR::consentTextController)
+      .Field("_languageButton", &GDPR::languageButton)
+      .Method("OkPressedHandler", &GDPR::OkPressedHandler);
+  registry.Register<ConsentTextController>("ConsentTextController")
+      .Field("_text", &ConsentTextController::text)
+      .Field("secondPrivacyPolicyAddress", &ConsentTextController::secondPrivacyPolicyAddress);
+  registry.Register<LinkOpener>("LinkOpener")
+      .Field("textComp", &LinkOpener::textComp)
+      .Field("consentTextController", &LinkOpener::consentTextController);
   registry.Register<QuorvaneLogo>("QuorvaneLogo")
+      .Field("logo", &QuorvaneLogo::logo)
+      .Field("animationState", &QuorvaneLogo::animationState)
       .Method("GoToMainMenu", &QuorvaneLogo::GoToMainMenu)
       .Method("PlayAnimation", &QuorvaneLogo::PlayAnimation);
+  registry.Register<FadeContainerScript>("FadeContainerScript")
+      .Field("fadeType", &FadeContainerScript::fadeType)
+      .Field("fadeSpeed", &FadeContainerScript::fadeSpeed)
+      .Field("notifyMessage", &FadeContainerScript::notifyMessage)
+      .Method("SwitchChilds", &FadeContainerScript::SwitchChilds);
+  registry.Register<LoopSoundScript>("LoopSoundScript")
+      .Field("audioSourceLoop", &LoopSoundScript::audioSourceLoop)
+      .Method("StartLoop", &LoopSoundScript::StartLoop)
+      .Method("StopLoop", &LoopSoundScript::StopLoop);
+  registry.Register<XPhoneShifter>("XPhoneShifter")
+      .Field("shiftX", &XPhoneShifter::shiftX)
+      .Field("shiftY", &XPhoneShifter::shiftY);
+  registry.Register<RotateIndicator>("RotateIndicator").Field("speed", &RotateIndicator::speed);
+  registry.Register<SetCanvasToMainCamera>("SetCanvasToMainCamera");
+  registry.Register<LowDevicesDisabler>("LowDevicesDisabler");
+  registry.Register<Vesrion>("Vesrion");
+  registry.Register<SelfDestroyDebugButton>("SelfDestroyDebugButton");
+  const engine::ComponentType& panel = registry.Register<PanelBase>("PanelBase")
+                           .Field("parentsWithButtns", &PanelBase::parentsWithButtns)
+                           .Field("parentForMove", &PanelBase::parentForMove)
+                           .Field("backPanel", &PanelBase::backPanel)
+                           .Field("shouldDropDown", &PanelBase::shouldDropDown)
+                           .Field("shouldBeDestroyedWhenDropUp", &PanelBase::shouldBeDestroyedWhenDropUp)
+                           .type();
+  registry.Register<MessageBoxController>("MessageBoxController")
+      .Inherit(panel)
+      .Field("messageText", &MessageBoxController::messageText)
+      .Field("destroyBoxWhenClose", &MessageBoxController::destroyBoxWhenClose)
+      .Method("CloseMessageBox", &MessageBoxController::CloseMessageBox);
+  registry.Register<MainMenuController>("MainMenuController");
   registry.Register<LevelController>("LevelController")
       .Field("bombs2Sculls", &LevelController::bombs2Sculls)
       .Field("bombs3Sculls", &LevelController::bombs3Sculls)

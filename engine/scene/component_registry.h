@@ -72,6 +72,8 @@ class TypeBuilder {
     type_.methods_[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
     return *this;
   }
+  // The type being described (to hand to a derived kind's Inherit).
+  const ComponentType& type() const { return type_; }
   // Takes over the fields and methods of an already registered base kind.
   TypeBuilder& Inherit(const ComponentType& base) {
     for (const auto& f : base.fields_) type_.fields_.push_back(f);

@@ -184,6 +184,13 @@ void GameManager::PlayGameHandler(engine::SceneObject* sender) { StartLevel(send
 
 void GameManager::StartLevel(engine::SceneObject*) {
   engine::log::Info("Start level");
+  // Every level starts its own track, so the menu music stops here rather than fading over the load.
+  if (InitGame* root = InitGame::Instance.get()) {
+    if (engine::AudioSource* music = root->musicAS.get()) {
+      music->Stop();
+      music->SetClip(std::shared_ptr<const engine::AudioClip>());
+    }
+  }
   StartCurrentLevel();
 }
 

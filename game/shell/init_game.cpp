@@ -68,12 +68,17 @@ engine::Routine InitGame::CountSecondsRoutine() {
   }
 }
 
-void InitGame::FadeIn(const std::string& sceneName, bool /*fadeOut*/, bool /*withLabel*/) {
-  // The black cover is drawn by the cover of the boot scene; without one the scene is loaded straight away.
-  Scenes().Load(sceneName);
+void InitGame::FadeIn(const std::string& sceneName, bool fadeOut, bool withLabel) {
+  if (LoadingScreenController* cover = loadingScreenController.get()) {
+    cover->FadeIn(sceneName, fadeOut, withLabel);
+  } else {
+    Scenes().Load(sceneName);  // a root without a cover still moves on
+  }
 }
 
-void InitGame::FadeOut() {}
+void InitGame::FadeOut() {
+  if (LoadingScreenController* cover = loadingScreenController.get()) cover->FadeOut();
+}
 
 void InitGame::PauseGame(engine::SceneObject*) {
   isPaused = true;

@@ -1,7 +1,9 @@
 #pragma once
 // The persistent root of the run (on the boot scene's root object): counts the levels of the build, fits the game
 // camera, creates the game manager, pauses and resumes game time, offers one delayed-call slot, counts real seconds
-// spent in a level, and chooses the first screen (consent or logo).
+// spent in a level, and chooses the first screen (consent or logo). It also owns the music and the interface sounds:
+// one music source for the whole run (so music goes on across scenes), and the mixer snapshot that the two sound
+// settings and a paused level select.
 //
 // A second root (the boot scene loaded again) stays inert: it neither counts nor registers anything. Never reach the
 // root through anything but Instance: it is the only one that acts.
@@ -11,8 +13,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/scene/fields.h"
+#include "game/shell/audio_types.h"
+#include "game/shell/loading_screen_controller.h"
 #include "game/shell/utils.h"
 
 namespace game {
@@ -35,12 +40,43 @@ class InitGame : public engine::Component {
   // Set by the command line: this run is a prison build whatever the boot scene's settings say.
   static bool forcePrisonBuild;
 
+  engine::Ref<LoadingScreenController> loadingScreenController;
   CompilatorDefinerSymbols buildSettings;
   std::map<int, int> roomsWithLevelCount;
   int cannonLevelCount = 0;
   int eliminatorLevelCount = 0;
   bool levelPaused = false;
   bool dontStartMusicWhenValidation = false;
+
+  // Sound.
+  engine::Ref<engine::AudioSource> musicAS;
+  engine::Ref<engine::AudioSource> uiSoundsAS;
+  std::vector<MusicAudioClip> musicAudioClips;
+  std::vector<UIAudioClip> uiAudioClips;
+  std::string allEnableSnapshot = "allEnable";
+  std::string allEnablePausedSnapshot = "allEnablePaused";
+  std::string UIOnGameOnMusicOffSnapshot = "UIOnGameOnMusicOff";
+  std::string UIOnGameOnMusicOffPausedSnapshot = "UIOnGameOnMusicOffPaused";
+  std::string UIOnGameOffMusicOnSnapshot = "UIOnGameOffMusicOn";
+  std::string UIOnGameOffMusicOnPausedSnapshot = "UIOnGameOffMusicOnPaused";
+  std::string AllOffSnapshot = "AllOff";
+  float maxMusicVolume = 1;
+  std::string tempAudioClip;  // the track last asked for
+  bool musicOn = false;
+  bool gameSoundsOn = false;
+  bool uiSoundsOn = false;
+
+  void PlayUISound(UISoundType pUISoundName);
+  void PlayMusic(MusicType pMusicType, bool pInstant);
+  void PreloadMusic(MusicType pMusicType);
+  void PlayMenuMusicAfterPause(float pPause);
+  void StopMusicDelay();
+  void SetAudioState(bool pInstant);
+  void MusicSwitchHandler();
+  void SoundSwitchHandler();
+  void SetMusicAndSoundFromSettings();
+  // The snapshot the flags select, or empty when the two sound flags disagree (nothing changes then).
+  std::string SnapshotFor() const;
 
   bool isPrisonBuild() const { return buildSettings.isPrisonBuild || forcePrisonBuild; }
   LevelTables levelTables() const { return {roomsWithLevelCount, cannonLevelCount, eliminatorLevelCount}; }
@@ -55,6 +91,7 @@ class InitGame : public engine::Component {
   void InvokeCall(std::function<void()> pAction, float pDelay);
 
   void Awake() override;  // Init
+  void Start() override;  // sound start-up
   void OnApplicationPause(bool pauseStatus) override;
 
   void PauseGame(engine::SceneObject* sender);
@@ -63,6 +100,10 @@ class InitGame : public engine::Component {
  private:
   void InvokeCallFunc();
   engine::Routine CountSecondsRoutine();
+  void PlayMainMenuMusiaAfterPause();
+  void ChangeMusic();
+  engine::Routine FadeInMusic();
+  const MusicAudioClip* FindMusic(MusicType type) const;
 
   std::function<void()> actionForInvoke_;
 };

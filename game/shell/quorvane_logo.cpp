@@ -1,6 +1,8 @@
 #include "game/shell/quorvane_logo.h"
 
+#include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/gdpr.h"
@@ -12,6 +14,7 @@ namespace game {
 
 void QuorvaneLogo::Awake() {
   GameManager::Instance().gameState = GameState::QUORVANE_LOGO;
+  if (engine::Image* image = logo.get()) image->SetColor({1, 1, 1, 0});
   if (InitGame::DEBUG) {
     GoToMainMenu();
   } else {
@@ -20,8 +23,15 @@ void QuorvaneLogo::Awake() {
 }
 
 void QuorvaneLogo::PlayAnimation() {
-  // The logo's animation ends by calling GoToMainMenu; a logo object without one would hold the player here.
-  engine::log::WarnOnce("the logo screen has no logo animation in this build; it stays until the debug mode skips it");
+  // The animation shows the logo and calls GoToMainMenu at its end; nothing else moves the player on.
+  engine::Image* image = logo.get();
+  engine::Animator* animator = image ? image->object().GetComponent<engine::Animator>() : nullptr;
+  if (!animator) {
+    engine::log::Error("the logo screen's logo has no animator; going on to the menu");
+    GoToMainMenu();
+    return;
+  }
+  animator->Play(animationState);
 }
 
 void QuorvaneLogo::GoToMainMenu() {
