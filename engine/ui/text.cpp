@@ -19,7 +19,9 @@ namespace engine {
 
 namespace {
 
-FontFace Other(FontFace f) { return f == FontFace::Main ? FontFace::Alternative : FontFace::Main; }
+FontFace Other(FontFace f) {
+  return f == FontFace::Main ? FontFace::Alternative : FontFace::Main;
+}
 
 // Coverage of one glyph pixel, 0..255, whatever format SDL_ttf handed back.
 class CoverageReader {
@@ -29,17 +31,21 @@ class CoverageReader {
       converted_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
       surface_ = converted_;
     }
-    if (surface_) SDL_LockSurface(surface_);
+    if (surface_)
+      SDL_LockSurface(surface_);
   }
   ~CoverageReader() {
-    if (surface_) SDL_UnlockSurface(surface_);
-    if (converted_) SDL_FreeSurface(converted_);
+    if (surface_)
+      SDL_UnlockSurface(surface_);
+    if (converted_)
+      SDL_FreeSurface(converted_);
   }
   CoverageReader(const CoverageReader&) = delete;
   CoverageReader& operator=(const CoverageReader&) = delete;
   bool ok() const { return surface_ != nullptr; }
   int operator()(int x, int y) const {
-    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
+    const auto* row =
+        static_cast<const uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
     uint32_t p = 0;
     SDL_memcpy(&p, row + static_cast<ptrdiff_t>(x) * 4, sizeof p);
     return static_cast<int>(p >> 24);
@@ -54,7 +60,8 @@ class CoverageReader {
 
 float Text::pixelsPerUnit() const {
   if (const RectTransform* r = rectTransform()) {
-    if (const Canvas* c = r->canvas()) return c->scaleFactor();
+    if (const Canvas* c = r->canvas())
+      return c->scaleFactor();
   }
   return 1.0f;
 }
@@ -68,13 +75,15 @@ Text::LayoutKey Text::CurrentKey() const {
   k.alignment = alignment;
   k.lineSpacing = lineSpacing;
   k.wrap = wrap;
-  if (const RectTransform* r = rectTransform()) k.box = r->rect();
+  if (const RectTransform* r = rectTransform())
+    k.box = r->rect();
   return k;
 }
 
 bool Text::LayOut() {
   LayoutKey key = CurrentKey();
-  if (laidOut_ && key == key_) return fontsOk_;
+  if (laidOut_ && key == key_)
+    return fontsOk_;
   key_ = std::move(key);
   laidOut_ = true;
   ++layoutGeneration_;
@@ -90,9 +99,12 @@ bool Text::LayOut() {
   FontLibrary& fonts = events->fonts();
   const FontInstance* primary = fonts.Get(key_.font, key_.pixelSize);
   const FontInstance* fallback = fonts.Get(Other(key_.font), key_.pixelSize);
-  // A missing face borrows the other rather than leaving the label blank; with neither there is nothing to do.
-  if (!primary) std::swap(primary, fallback);
-  if (!primary) return false;
+  // A missing face borrows the other rather than leaving the label blank; with neither there is nothing to
+  // do.
+  if (!primary)
+    std::swap(primary, fallback);
+  if (!primary)
+    return false;
 
   const float ppu = key_.pixelsPerUnit;
   TextLayoutRequest request;
@@ -115,7 +127,8 @@ const TextLayoutMetrics& Text::metrics() {
 }
 
 const Text::Rendered* Text::Render() {
-  if (!LayOut() || layout_.glyphs.empty()) return nullptr;
+  if (!LayOut() || layout_.glyphs.empty())
+    return nullptr;
   const Color tint = stateTint();
   const Color drawn{tint.r, tint.g, tint.b, color_.a * tint.a};
   const Color rgb{color_.r, color_.g, color_.b, 1.0f};
@@ -131,8 +144,10 @@ const Text::Rendered* Text::Render() {
 
   EventSystem* events = Engine::Current().Get<EventSystem>();
   FontLibrary& fonts = events->fonts();
-  const FontInstance* faces[2] = {fonts.Get(key_.font, key_.pixelSize), fonts.Get(Other(key_.font), key_.pixelSize)};
-  if (!faces[0]) std::swap(faces[0], faces[1]);
+  const FontInstance* faces[2] = {fonts.Get(key_.font, key_.pixelSize),
+                                  fonts.Get(Other(key_.font), key_.pixelSize)};
+  if (!faces[0])
+    std::swap(faces[0], faces[1]);
 
   struct Piece {
     SDL_Surface* surface;
@@ -146,7 +161,8 @@ const Text::Rendered* Text::Render() {
     const FontInstance* face = faces[g.font] ? faces[g.font] : faces[0];
     int offset = 0;
     SDL_Surface* s = face->RenderGlyph(g.codepoint, &offset);
-    if (!s) continue;
+    if (!s)
+      continue;
     const int left = static_cast<int>(std::lround(g.x)) + offset;
     const int top = static_cast<int>(std::lround(g.baseline + face->ascent()));
     pieces.push_back({s, left, top, g.color ? *g.color : rgb});
@@ -155,11 +171,13 @@ const Text::Rendered* Text::Render() {
     maxY = std::max(maxY, top);
     minY = std::min(minY, top - s->h);
   }
-  if (pieces.empty()) return nullptr;
+  if (pieces.empty())
+    return nullptr;
   const int width = maxX - minX, height = maxY - minY;
   const int limit = Engine::Current().app().maxTextureSize();
   if (width <= 0 || height <= 0 || width > limit || height > limit) {
-    for (Piece& p : pieces) SDL_FreeSurface(p.surface);
+    for (Piece& p : pieces)
+      SDL_FreeSurface(p.surface);
     log::WarnOnce("label \"" + object().name() + "\" is too large to draw");
     return nullptr;
   }
@@ -167,21 +185,26 @@ const Text::Rendered* Text::Render() {
   // Straight-alpha "over" of every glyph, in its colour, onto a transparent label.
   std::vector<float> acc(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0.0f);
   for (Piece& p : pieces) {
-    CoverageReader coverage(p.surface);
-    if (coverage.ok()) {
-      for (int y = 0; y < p.surface->h; ++y) {
-        const int row = maxY - p.top + y;
-        for (int x = 0; x < p.surface->w; ++x) {
-          const float a = static_cast<float>(coverage(x, y)) / 255.0f * p.color.a;
-          if (a <= 0) continue;
-          float* d = &acc[(static_cast<size_t>(row) * static_cast<size_t>(width) +
-                           static_cast<size_t>(p.left - minX + x)) * 4];
-          const float keep = d[3] * (1.0f - a);
-          const float out = a + keep;
-          d[0] = (p.color.r * a + d[0] * keep) / out;
-          d[1] = (p.color.g * a + d[1] * keep) / out;
-          d[2] = (p.color.b * a + d[2] * keep) / out;
-          d[3] = out;
+    // The reader unlocks the glyph when it goes: it must be gone before the glyph is freed.
+    {
+      CoverageReader coverage(p.surface);
+      if (coverage.ok()) {
+        for (int y = 0; y < p.surface->h; ++y) {
+          const int row = maxY - p.top + y;
+          for (int x = 0; x < p.surface->w; ++x) {
+            const float a = static_cast<float>(coverage(x, y)) / 255.0f * p.color.a;
+            if (a <= 0)
+              continue;
+            float* d = &acc[(static_cast<size_t>(row) * static_cast<size_t>(width) +
+                             static_cast<size_t>(p.left - minX + x)) *
+                            4];
+            const float keep = d[3] * (1.0f - a);
+            const float out = a + keep;
+            d[0] = (p.color.r * a + d[0] * keep) / out;
+            d[1] = (p.color.g * a + d[1] * keep) / out;
+            d[2] = (p.color.b * a + d[2] * keep) / out;
+            d[3] = out;
+          }
         }
       }
     }
@@ -193,8 +216,8 @@ const Text::Rendered* Text::Render() {
   }
   const float ppu = key_.pixelsPerUnit;
   rendered_.texture = Texture::FromPixels("text:" + object().name(), width, height, rgba);
-  rendered_.box = {static_cast<float>(minX) / ppu, static_cast<float>(minY) / ppu, static_cast<float>(width) / ppu,
-                   static_cast<float>(height) / ppu};
+  rendered_.box = {static_cast<float>(minX) / ppu, static_cast<float>(minY) / ppu,
+                   static_cast<float>(width) / ppu, static_cast<float>(height) / ppu};
   rendered_.color = drawn;
   return rendered_.texture ? &rendered_ : nullptr;
 }
