@@ -52,6 +52,7 @@ bool SceneManager::LoadNow(std::string_view name) {
   active_ = entry->name;
   activeIndex_ = *project_.SceneIndex(entry->name);
   ++loads_;
+  log::Info("scene \"{}\" loaded", entry->name);
   if (onBuilt_) onBuilt_(loader_.SceneSettings(entry->file));
   for (SceneObject* o : tops) {
     if (o->alive()) world_.Wake(*o);
