@@ -168,6 +168,7 @@ int Run(const Options& opt, const std::filesystem::path& executable) {
   for (uint64_t f = 1; f <= frames && !eng->app().quitRequested(); ++f) {
     if (script) engine::FeedScriptEvents(*eng, *script, f);
     if (opt.headless) {
+      if (f == frames && opt.screenshot) renderer->DrawNextFrame();  // the one frame anyone looks at
       eng->Step(1.0 / 60.0);
     } else {
       eng->Step(pacer.NextFrameSeconds(eng->app().targetFrameRate()));
@@ -176,6 +177,10 @@ int Run(const Options& opt, const std::filesystem::path& executable) {
   }
 
   int status = 0;
+  if (opt.screenshot && renderer->framesDrawn() == 0) {
+    renderer->DrawNextFrame();  // the game quit before its last frame: show the world as it was left
+    renderer->Render();
+  }
   if (opt.screenshot) {
     std::string error;
     if (!renderer->SaveScreenshot(*opt.screenshot, &error)) {

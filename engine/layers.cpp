@@ -26,7 +26,7 @@ Renderer& InstallLayers(Engine& engine, const LayerOptions& options) {
   RegisterAudioComponents(registry);
 
   Renderer& renderer = options.window ? AddWindowRenderer(engine, options.windowWidth, options.windowHeight)
-                                      : AddHeadlessRenderer(engine);
+                                      : AddHeadlessRenderer(engine, options.drawEveryFrame);
   engine.AddSubsystem<PhysicsWorld>(engine.project());
   engine.AddSubsystem<EventSystem>(engine);
   TweenSystem::Of(engine);

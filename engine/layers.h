@@ -18,6 +18,8 @@ class Renderer;
 struct LayerOptions {
   bool window = false;  // an SDL window; otherwise the offscreen software backend
   int windowWidth = 1280, windowHeight = 720;
+  // Headless only: fill pixels every frame, or only for frames asked for (Renderer::DrawNextFrame).
+  bool drawEveryFrame = false;
 };
 
 // Throws std::runtime_error when the renderer cannot start (no display for a window).

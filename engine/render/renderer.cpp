@@ -171,6 +171,8 @@ void Renderer::Render() {
   lastCamera_ = camera;
   Collect();
   list_.Sort();
+  if (!options_.drawEveryFrame && !drawNextFrame_) return;
+  drawNextFrame_ = false;
   Draw(camera);
   backend_->Present();
   ++framesDrawn_;
@@ -377,8 +379,10 @@ void RemoveDrawSource(Engine& engine, DrawSource& source) {
     r->RemoveSource(source);
 }
 
-Renderer& AddHeadlessRenderer(Engine& engine) {
-  return engine.AddSubsystem<Renderer>(engine, RendererOptions{});
+Renderer& AddHeadlessRenderer(Engine& engine, bool drawEveryFrame) {
+  RendererOptions options;
+  options.drawEveryFrame = drawEveryFrame;
+  return engine.AddSubsystem<Renderer>(engine, options);
 }
 
 Renderer& AddWindowRenderer(Engine& engine, int windowWidth, int windowHeight) {

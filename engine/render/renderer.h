@@ -33,6 +33,10 @@ struct RendererOptions {
   RenderOutput output = RenderOutput::Headless;
   int windowWidth = 1280, windowHeight = 720;  // the window's first size; the logical screen is the run's
   std::string title = "Grumblenook";
+  // Rasterise every frame. Off, a headless run still gathers and sorts each frame's draws (drawList() is always
+  // current) but fills pixels only for the frames asked for with DrawNextFrame: a screenshot of a long scripted
+  // run costs one full-screen software frame, not one per step.
+  bool drawEveryFrame = true;
 };
 
 class Renderer final : public Subsystem {
@@ -56,6 +60,8 @@ class Renderer final : public Subsystem {
   const Camera* lastCamera() const;
   bool windowed() const { return options_.output == RenderOutput::Window; }
   uint64_t framesDrawn() const { return framesDrawn_; }
+  // The next Render fills the pixels even when the renderer does not draw every frame.
+  void DrawNextFrame() { drawNextFrame_ = true; }
 
   // The colour of the last frame at a logical screen point (origin bottom-left, y up); opaque.
   Color ReadPixel(Vec2 screen) const;
@@ -85,10 +91,11 @@ class Renderer final : public Subsystem {
   std::unique_ptr<Batch> batch_;
   Ref<Component> lastCamera_;
   uint64_t framesDrawn_ = 0;
+  bool drawNextFrame_ = false;
 };
 
 // Adds a renderer to an engine: the program calls these at start-up, tests (through the harness) the headless one.
-Renderer& AddHeadlessRenderer(Engine& engine);
+Renderer& AddHeadlessRenderer(Engine& engine, bool drawEveryFrame = true);
 Renderer& AddWindowRenderer(Engine& engine, int windowWidth = 1280, int windowHeight = 720);
 
 }  // namespace engine
