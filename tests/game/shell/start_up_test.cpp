@@ -1,10 +1,14 @@
 // From launch to play on the real content, driven the way a player drives it: the OK button pressed through the
 // pointer, the logo's own animation handing over, the black cover timing the way to the menu.
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include "engine/core/engine.h"
 #include "engine/io/key_value_store.h"
@@ -69,6 +73,50 @@ TEST(StartUpTest, FirstLaunchAsksForConsentAndOkGoesThroughTheLogoToThePlay) {
   EXPECT_EQ(heard.times, 1);
   h.Step(30);
   EXPECT_NE(SceneOf(h), "_mainMenu") << "the first launch goes to the first level, past the menu";
+}
+
+// Lines the game logs while it is alive (a headless run logs the addresses it would open).
+class LogLines {
+ public:
+  LogLines() : sink_(std::make_shared<spdlog::sinks::ostream_sink_st>(lines_)) {
+    spdlog::default_logger()->sinks().push_back(sink_);
+  }
+  ~LogLines() { std::erase(spdlog::default_logger()->sinks(), sink_); }
+  std::string text() const { return lines_.str(); }
+
+ private:
+  std::ostringstream lines_;
+  std::shared_ptr<spdlog::sinks::ostream_sink_st> sink_;
+};
+
+TEST(StartUpTest, TheConsentTextsColouredWordsOpenTheirPoliciesAndOthersNothing) {
+  TempDir data;
+  EngineHarness h(On(data));
+  ASSERT_TRUE(game::StartRun(h.engine(), {}, std::nullopt));
+  ASSERT_TRUE(StepTo(h, "_GDPR", 3));
+  h.Step(2);
+  // Where the consent screen draws "privacy", "analytics" and the plain "Read" on a 1920x1080 screen (y up).
+  struct Case {
+    engine::Vec2 at;
+    const char* opened;
+  };
+  const Case cases[] = {
+      {{720, 535}, "open address: https://grumblenook.example/privacy"},
+      {{1180, 535}, "open address: https://grumblenook.example/partners-privacy"},
+      {{460, 535}, nullptr},
+  };
+  for (const Case& c : cases) {
+    LogLines log;
+    h.engine().input().PointerDown(c.at, std::nullopt);
+    h.engine().input().PointerUp(c.at, std::nullopt);
+    h.Step();
+    if (c.opened) {
+      EXPECT_NE(log.text().find(c.opened), std::string::npos) << "at " << c.at.x << "," << c.at.y << ": " << log.text();
+    } else {
+      EXPECT_EQ(log.text().find("open address"), std::string::npos) << log.text();
+    }
+  }
+  EXPECT_EQ(SceneOf(h), "_GDPR") << "a link leaves the consent screen up";
 }
 
 TEST(StartUpTest, LaterLaunchesGoFromTheLogoToTheMenuUnderTheBlackCover) {
