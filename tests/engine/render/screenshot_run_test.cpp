@@ -59,7 +59,9 @@ TEST(ScreenshotRunTest, TheWindowShowsWhatHeadlessDraws) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run on this machine";
   testing_support::TempDir scratch;
   auto words = Game(scratch.path(), "window.png", {});
-  words.insert(words.begin(), {"xvfb-run", "-a"});
+  // A display's GL driver and D-Bus keep allocations to the end of the process (and unload before the leak check
+  // can name them): not ours, and the headless runs check our own code for leaks.
+  words.insert(words.begin(), {"env", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1", "xvfb-run", "-a"});
   ASSERT_EQ(RunCommand(words, scratch.path()), 0) << Output(scratch.path());
   EXPECT_NE(Output(scratch.path()).find("window 1280x720"), std::string::npos) << Output(scratch.path());
   ExpectShotPicture(scratch.path() / "window.png");
