@@ -1,6 +1,6 @@
 #pragma once
-// Registers the animation components (Animator) with the component registry, so scene and template files can
-// name them. Call once at start-up, with the game's own components.
+// Registers the animation components (Animator, ParticleSystem, CutScenePlayer) with the component registry, so scene
+// and template files can name them. Call once at start-up, with the game's own components.
 namespace engine {
 
 class ComponentRegistry;
