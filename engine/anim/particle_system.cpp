@@ -164,16 +164,7 @@ void ParticleSystem::SetMaxParticles(int count) {
   EnsurePool();
 }
 
-bool ParticleSystem::SetSortingLayerName(std::string_view name) {
-  const int index = SortingLayerIndex(Engine::Current().project(), name);
-  if (index < 0) {
-    log::Error("{}: unknown sorting layer \"{}\"", object().name(), name);
-    return false;
-  }
-  layer_.name = std::string(name);
-  layer_.index = index;
-  return true;
-}
+bool ParticleSystem::SetSortingLayerName(std::string_view name) { return layer_.Set(name, object().name()); }
 
 void ParticleSystem::Play() {
   if (emitting_)

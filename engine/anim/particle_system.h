@@ -172,7 +172,7 @@ class ParticleSystem : public Component, public DrawSource {
   const std::string& sortingLayerName() const { return layer_.name; }
   // Returns false (logging the name) when project.json has no such layer; the layer is then left as it was.
   bool SetSortingLayerName(std::string_view name);
-  int sortingLayerIndex() const { return layer_.index < 0 ? 0 : layer_.index; }
+  int sortingLayerIndex() const { return layer_.drawIndex(); }
 
   // Advances the system by seconds of its own clock, as a frame does (for tests and tools; Update calls it).
   void Simulate(float seconds);

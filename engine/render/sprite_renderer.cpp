@@ -32,18 +32,20 @@ SpriteRenderer::~SpriteRenderer() {
   if (renderer_) renderer_->Unregister(*this);
 }
 
-bool SpriteRenderer::SetSortingLayerName(std::string_view name) {
-  const int index = Engine::exists() ? SortingLayerIndex(Engine::Current().project(), name) : -1;
-  if (index < 0) {
-    log::Error("{}: unknown sorting layer \"{}\"", object().name(), name);
+bool SortingLayerName::Set(std::string_view layerName, const std::string& owner) {
+  const int found = Engine::exists() ? SortingLayerIndex(Engine::Current().project(), layerName) : -1;
+  if (found < 0) {
+    log::Error("{}: unknown sorting layer \"{}\"", owner, layerName);
     return false;
   }
-  layer_.name = std::string(name);
-  layer_.index = index;
+  name = std::string(layerName);
+  index = found;
   return true;
 }
 
-int SpriteRenderer::sortingLayerIndex() const { return layer_.index < 0 ? 0 : layer_.index; }
+bool SpriteRenderer::SetSortingLayerName(std::string_view name) { return layer_.Set(name, object().name()); }
+
+int SpriteRenderer::sortingLayerIndex() const { return layer_.drawIndex(); }
 
 Affine2 SpriteRenderer::QuadToWorld() const {
   if (!sprite_) return transform().localToWorld();

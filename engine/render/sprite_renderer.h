@@ -22,6 +22,11 @@ class ComponentRegistry;
 struct SortingLayerName {
   std::string name = "Default";
   int index = -1;  // -1: not resolved yet
+
+  // Takes the layer of that name from the running project; an unknown name is logged against the owner's object
+  // and changes nothing.
+  bool Set(std::string_view layerName, const std::string& owner);
+  int drawIndex() const { return index < 0 ? 0 : index; }  // an unresolved layer draws as the first
 };
 
 template <>

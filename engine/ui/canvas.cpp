@@ -89,18 +89,9 @@ void Canvas::Awake() {
   Place();
 }
 
-bool Canvas::SetSortingLayerName(std::string_view name) {
-  const int index = Engine::exists() ? SortingLayerIndex(Engine::Current().project(), name) : -1;
-  if (index < 0) {
-    log::Error("{}: unknown sorting layer \"{}\"", object().name(), name);
-    return false;
-  }
-  layer_.name = std::string(name);
-  layer_.index = index;
-  return true;
-}
+bool Canvas::SetSortingLayerName(std::string_view name) { return layer_.Set(name, object().name()); }
 
-int Canvas::sortingLayerIndex() const { return layer_.index < 0 ? 0 : layer_.index; }
+int Canvas::sortingLayerIndex() const { return layer_.drawIndex(); }
 
 bool Canvas::DrawsBelow(const Canvas& a, const Canvas& b) {
   const int la = a.sortingLayerIndex(), lb = b.sortingLayerIndex();
