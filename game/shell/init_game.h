@@ -45,7 +45,10 @@ class InitGame : public engine::Component {
   std::map<int, int> roomsWithLevelCount;
   int cannonLevelCount = 0;
   int eliminatorLevelCount = 0;
+  // A level's pause menu or stuck message is up (the level controller keeps it): the paused mixes.
   bool levelPaused = false;
+  // Re-applying the settings must not restart stopped music: from a win to the next screen, a boss level
+  // before its fight, a boss video over the room selector.
   bool dontStartMusicWhenValidation = false;
 
   // Sound.

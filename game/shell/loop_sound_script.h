@@ -1,5 +1,8 @@
 #pragma once
-// One looping sound of a level (a motor, a saw) that goes quiet when the level is won.
+// One looping sound of a level (a motor, a saw) that goes quiet when the level is won. Its owner starts and
+// stops it; the win notification stops every one of them. A script without a source, or a source without a
+// clip, ignores both. It listens from its first frame and must stop listening when destroyed, since the
+// notification center outlives every level.
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 

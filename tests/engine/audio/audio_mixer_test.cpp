@@ -30,8 +30,8 @@ TEST(AudioMixerTest, EachOfTheGamesSnapshotsLeavesAudibleWhatItsNameSays) {
       {"allEnablePaused", 0.2f, 0, 0.5f},
       {"UIOnGameOnMusicOff", 0, 0.5f, 0.5f},
       {"UIOnGameOnMusicOffPaused", 0, 0, 0.5f},
-      {"UIOnGameOffMusicOn", 0.5f, 0, 0},
-      {"UIOnGameOffMusicOnPaused", 0.2f, 0, 0},
+      {"UIOnGameOffMusicOn", 0.5f, 0, 0.5f},
+      {"UIOnGameOffMusicOnPaused", 0.2f, 0, 0.5f},
       {"AllOff", 0, 0, 0},
   };
   AudioRig rig = GameRig();
