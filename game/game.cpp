@@ -4,7 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
+#include "game/actors/actor_components.h"
 #include "game/level/level_controller.h"
+#include "game/localization/localization.h"
 #include "game/localization/ui_text_localizator.h"
 #include "game/menus/main_menu_controller.h"
 #include "game/menus/message_box_controller.h"
@@ -29,11 +31,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     InitGame::DEBUG = false;
     InitGame::forcePrisonBuild = false;
     GDPR::gdprWasShown = false;
+    Utils::ResetLocalizationData();
     LevelController::secondsSpentOnLevel = 0;
     LevelSelectorController::room = 0;
     RoomSelectorController::needShiftToNextRoom = false;
     RoomSelectorController::openingRoomSelectorFromMenu = false;
   });
+  RegisterActorComponents(registry);
   registry.Register<InitGame>("InitGame")
       .Field("loadingScreenController", &InitGame::loadingScreenController)
       .Field("buildSettings", &InitGame::buildSettings)

@@ -102,6 +102,8 @@ namespace Utils {
 void LoadLocalizationData();
 // Loads the named language; the language button calls it directly.
 void InitLocalizationData(std::string_view language);
+// Forgets the loaded language, so the next engine in the process loads its own (called when an engine ends).
+void ResetLocalizationData();
 // The entry of the key, loading first if nothing is loaded; a missing entry shows its key.
 LocalizationItem GetLocalizedString(std::string_view key);
 // The name of the language whose file is loaded ("" before the first load).

@@ -47,6 +47,8 @@ void InitLocalizationData(std::string_view language) {
   data.appLanguage = std::move(loaded.language);
 }
 
+void ResetLocalizationData() { Data() = {}; }
+
 LocalizationItem GetLocalizedString(std::string_view key) {
   LocalizationData& data = Data();
   if (!data.table)

@@ -1,6 +1,6 @@
 #pragma once
-// The root object's sound tables: which track plays for which kind of screen, and which sound for which interface
-// event. Set in the boot scene.
+// The root object's sound tables: which track plays for which kind of screen, and which sound for which
+// interface event. Set in the boot scene.
 #include <array>
 #include <string_view>
 #include <utility>

@@ -1,5 +1,7 @@
 #include "game/shell/screen_components.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -11,22 +13,27 @@
 namespace game {
 
 void XPhoneShifter::Start() {
-  if (auto* rect = object().GetComponent<engine::RectTransform>()) {
+  rectForXShift = object().GetComponent<engine::RectTransform>();
+  if (engine::RectTransform* rect = rectForXShift.get()) {
     rect->SetAnchoredPosition(rect->anchoredPosition() + engine::Vec2{shiftX, shiftY});
   }
 }
 
 void RotateIndicator::Update() {
   auto& t = transform();
-  t.SetLocalRotation(t.localRotation() - speed);
+  // Kept within one turn: a spinner left for hours would otherwise grow an angle too large for a float to
+  // step by a tenth of a degree.
+  t.SetLocalRotation(std::remainder(t.localRotation() - speed, 360.0f));
 }
 
 void SetCanvasToMainCamera::Start() {
-  if (auto* canvas = object().GetComponent<engine::Canvas>()) canvas->worldCamera = InitGame::cameraGame;
+  if (auto* canvas = object().GetComponent<engine::Canvas>())
+    canvas->worldCamera = InitGame::cameraGame;
 }
 
 void LowDevicesDisabler::Start() {
-  if (GameManager::Instance().isLowDevice) engine::Engine::Current().Destroy(&object());
+  if (GameManager::Instance().isLowDevice)
+    engine::Engine::Current().Destroy(&object());
 }
 
 void Vesrion::Start() {
@@ -36,7 +43,8 @@ void Vesrion::Start() {
 }
 
 void SelfDestroyDebugButton::Awake() {
-  if (!InitGame::DEBUG) engine::Engine::Current().Destroy(&object());
+  if (!InitGame::DEBUG)
+    engine::Engine::Current().Destroy(&object());
 }
 
 }  // namespace game
