@@ -27,19 +27,23 @@ bool Refuse(const char* setter) {
   return true;
 }
 
-// Box2D quietly replaces a polygon it cannot use (points closer than half a slop merged, fewer than three left, or
-// all in a line) with a 2 x 2 box. A piece squashed that far by a scale is dropped instead.
+// Box2D quietly replaces a polygon it cannot use (points closer than half a slop merged, fewer than three
+// left, or all in a line) with a 2 x 2 box. A piece squashed that far by a scale is dropped instead.
 bool UsablePolygon(const b2Vec2* points, int count) {
   const float weld = 0.5f * b2_linearSlop;
   std::vector<Vec2> unique;
   for (int i = 0; i < count; ++i) {
     const Vec2 p = FromB2(points[i]);
-    if (!limits::Finite(p)) return false;
+    if (!limits::Finite(p))
+      return false;
     bool seen = false;
-    for (const Vec2& q : unique) seen = seen || (p - q).length() < weld;
-    if (!seen) unique.push_back(p);
+    for (const Vec2& q : unique)
+      seen = seen || (p - q).length() < weld;
+    if (!seen)
+      unique.push_back(p);
   }
-  if (unique.size() < 3) return false;
+  if (unique.size() < 3)
+    return false;
   return ConvexHullArea(unique) > b2_linearSlop * b2_linearSlop;
 }
 
@@ -48,10 +52,90 @@ struct BuiltShape {
   b2CircleShape c;
   b2PolygonShape p;
   const b2Shape& shape() const {
-    if (circle) return c;
+    if (circle)
+      return c;
     return p;
   }
 };
+
+// Box2D rounds every polygon with a skin of b2_polygonRadius outside its points, so a 1 x 1 box touched like
+// a 1.02 x 1.02 one and every crate of a stack stood a skin higher than drawn. The points are pulled in by
+// the skin so that the rounded surface lies on the outline as drawn (corners rounded by the skin). A piece
+// too thin or too sharp to pull in keeps its points, and its skin: false then.
+bool InsetBySkin(const b2Vec2* in, int count, b2Vec2* out) {
+  const float skin = b2_polygonRadius;
+  double twiceArea = 0;
+  for (int i = 0; i < count; ++i) {
+    const b2Vec2 a = in[i], b = in[(i + 1) % count];
+    twiceArea += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  }
+  const float turn = twiceArea < 0 ? -1.0f : 1.0f;  // a mirroring scale turns the points clockwise
+  auto outward = [&](int i) {
+    b2Vec2 e = in[(i + 1) % count] - in[i];
+    const float len = e.Length();
+    if (!(len > 0))
+      return b2Vec2(0, 0);
+    return b2Vec2(turn * e.y / len, -turn * e.x / len);
+  };
+  for (int i = 0; i < count; ++i) {
+    const b2Vec2 n0 = outward((i + count - 1) % count), n1 = outward(i);
+    const float denom = 1.0f + b2Dot(n0, n1);
+    // Beyond about 150 degrees of turn the corner moves in more than four skins: that tip keeps its point.
+    if (!(denom > 0.125f))
+      return false;
+    out[i] = in[i] - (skin / denom) * (n0 + n1);
+  }
+  for (int i = 0; i < count; ++i) {
+    // An edge that turned round means the piece was thinner than two skins.
+    const b2Vec2 before = in[(i + 1) % count] - in[i], after = out[(i + 1) % count] - out[i];
+    if (b2Dot(before, before) > 0 && !(b2Dot(before, after) > 0))
+      return false;
+  }
+  return UsablePolygon(out, count);
+}
+
+// Area, centre and inertia about the centre of a convex polygon (density 1), in double: offsets far from the
+// body's origin would otherwise leave nothing of the inertia after float rounding.
+struct PieceMass {
+  double mass = 0, x = 0, y = 0, inertia = 0;
+};
+
+PieceMass PolygonMass(const b2Vec2* points, int count) {
+  // Sums about the points' mean stay small, and a symmetric piece (every box) gets its centre exactly where
+  // it is drawn rather than a rounding away from it.
+  double rx = 0, ry = 0;
+  for (int i = 0; i < count; ++i) {
+    rx += points[i].x;
+    ry += points[i].y;
+  }
+  rx /= count;
+  ry /= count;
+  double area = 0, cx = 0, cy = 0, inertia = 0;
+  for (int i = 0; i < count; ++i) {
+    const double ax = points[i].x - rx, ay = points[i].y - ry;
+    const double bx = points[(i + 1) % count].x - rx, by = points[(i + 1) % count].y - ry;
+    const double cross = ax * by - bx * ay;
+    area += 0.5 * cross;
+    cx += (ax + bx) * cross;
+    cy += (ay + by) * cross;
+    inertia += cross * (ax * ax + ax * bx + bx * bx + ay * ay + ay * by + by * by);
+  }
+  PieceMass m;
+  if (area == 0)
+    return m;
+  cx /= 6.0 * area;
+  cy /= 6.0 * area;
+  inertia /= 12.0;
+  if (area < 0) {  // clockwise: both sums came out negative
+    area = -area;
+    inertia = -inertia;
+  }
+  m.mass = area;
+  m.x = rx + cx;
+  m.y = ry + cy;
+  m.inertia = std::max(0.0, inertia - area * (cx * cx + cy * cy));
+  return m;
+}
 
 }  // namespace
 
@@ -71,40 +155,46 @@ void Collider::Awake() {
     offset_ = {};
   }
   if (material_ && !(limits::Finite(material_->friction) && limits::Finite(material_->bounciness))) {
-    log::Error("{} on '{}': the material's friction and bounciness must be finite numbers; using the defaults",
-               type() ? type()->name() : "Collider", ObjectPath(object()));
+    log::Error(
+        "{} on '{}': the material's friction and bounciness must be finite numbers; using the defaults",
+        type() ? type()->name() : "Collider", ObjectPath(object()));
     material_ = PhysicsMaterial2D{};
   }
 }
 
 void Collider::OnEnable() {
-  if (!world_) return;
+  if (!world_)
+    return;
   isLive_ = true;
   world_->ColliderLive(*this, true);
   Attach();
 }
 
 void Collider::OnDisable() {
-  if (!world_) return;
+  if (!world_)
+    return;
   Detach();
   isLive_ = false;
   world_->ColliderLive(*this, false);
 }
 
 void Collider::OnDestroy() {
-  if (world_) Detach();
+  if (world_)
+    Detach();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Bodies and fixtures
 
 void Collider::Attach() {
-  if (!world_ || !isLive_ || attached_ || ownBody_) return;
+  if (!world_ || !isLive_ || attached_ || ownBody_)
+    return;
   layer_ = object().layer();
   Rigidbody2D* rb = object().GetComponentInParent<Rigidbody2D>();
   if (rb) {
     // A body that has not woken yet (later in this scene's wake, say) takes the collider when it does.
-    if (!rb->body_) return;
+    if (!rb->body_)
+      return;
     attached_ = rb;
     rb->colliders_.push_back(this);
     RecordKey();
@@ -129,9 +219,11 @@ void Collider::Attach() {
 void Collider::Detach() {
   b2Body* body = attached_ ? attached_->body_ : ownBody_;
   if (body) {
-    for (b2Fixture* f : fixtures_) body->DestroyFixture(f);  // touching pairs end here (trigger exits queue)
+    for (b2Fixture* f : fixtures_)
+      body->DestroyFixture(f);  // touching pairs end here (trigger exits queue)
   }
   fixtures_.clear();
+  massPieces_.clear();
   if (attached_) {
     std::erase(attached_->colliders_, this);
     attached_->ApplyMass();
@@ -153,7 +245,8 @@ bool Collider::FillKey(std::vector<float>& key) const {
   key.clear();
   const SceneObject* top = attached_ ? &attached_->object() : &object();
   for (const SceneObject* o = &object(); o != top; o = o->parent()) {
-    if (!o) return false;
+    if (!o)
+      return false;
     const Transform& t = o->transform();
     key.insert(key.end(), {t.localPosition().x, t.localPosition().y, t.localRotation(), t.localScale().x,
                            t.localScale().y});
@@ -164,11 +257,33 @@ bool Collider::FillKey(std::vector<float>& key) const {
   return true;
 }
 
-void Collider::RecordKey() { FillKey(key_); }
+void Collider::RecordKey() {
+  FillKey(key_);
+}
+
+bool Collider::KeyUnchanged() const {
+  // FillKey's walk, compared as it goes: this runs for every collider before every step, mostly to find
+  // nothing.
+  size_t i = 0;
+  auto same = [&](float v) { return i < key_.size() && key_[i++] == v; };
+  const SceneObject* top = attached_ ? &attached_->object() : &object();
+  for (const SceneObject* o = &object(); o != top; o = o->parent()) {
+    if (!o)
+      return false;
+    const Transform& t = o->transform();
+    if (!same(t.localPosition().x) || !same(t.localPosition().y) || !same(t.localRotation()) ||
+        !same(t.localScale().x) || !same(t.localScale().y)) {
+      return false;
+    }
+  }
+  const Transform& t = top->transform();
+  const Vec3 scale = top->parent() ? t.lossyScale() : t.localScale();
+  return same(scale.x) && same(scale.y) && i == key_.size();
+}
 
 Affine2 Collider::BodyFrame() const {
-  // The body's frame has no scale: the scale of the body's object and the local poses of the objects between it
-  // and this one are baked into the shape.
+  // The body's frame has no scale: the scale of the body's object and the local poses of the objects between
+  // it and this one are baked into the shape.
   const SceneObject* top = attached_ ? &attached_->object() : &object();
   Affine2 chain;
   for (const SceneObject* o = &object(); o && o != top; o = o->parent()) {
@@ -190,19 +305,29 @@ void Collider::BuildFixtures(b2Body* body, bool reuse) {
 
   std::vector<BuiltShape> built;
   built.reserve(local.size());
+  massPieces_.clear();
   for (const ColliderShape& s : local) {
     BuiltShape b;
     if (s.kind == ColliderShape::Kind::Circle) {
       b.c.m_p = ToB2(m.Apply(s.center));
       b.c.m_radius = s.radius * radiusScale;
-      if (!(b.c.m_radius > 0) || !std::isfinite(b.c.m_radius) || !limits::Finite(FromB2(b.c.m_p))) continue;
+      if (!(b.c.m_radius > 0) || !std::isfinite(b.c.m_radius) || !limits::Finite(FromB2(b.c.m_p)))
+        continue;
+      const double r = b.c.m_radius;
+      const double area = b2_pi * r * r;
+      massPieces_.push_back({area, b.c.m_p.x, b.c.m_p.y, 0.5 * area * r * r});
     } else {
       b2Vec2 points[b2_maxPolygonVertices];
       const int count = std::min(s.count, static_cast<int>(b2_maxPolygonVertices));
-      for (int i = 0; i < count; ++i) points[i] = ToB2(m.Apply(s.points[static_cast<size_t>(i)]));
-      if (!UsablePolygon(points, count)) continue;
+      for (int i = 0; i < count; ++i)
+        points[i] = ToB2(m.Apply(s.points[static_cast<size_t>(i)]));
+      if (!UsablePolygon(points, count))
+        continue;
       b.circle = false;
-      b.p.Set(points, count);
+      b2Vec2 inset[b2_maxPolygonVertices];
+      b.p.Set(InsetBySkin(points, count, inset) ? inset : points, count);
+      const PieceMass pm = PolygonMass(points, count);
+      massPieces_.push_back({pm.mass, pm.x, pm.y, pm.inertia});
     }
     built.push_back(b);
   }
@@ -213,7 +338,8 @@ void Collider::BuildFixtures(b2Body* body, bool reuse) {
     sameLayout = isCircle == built[i].circle;
   }
   if (sameLayout) {
-    // Reshaping in place keeps the contacts: whatever touches a growing trigger sees no exit and no new enter.
+    // Reshaping in place keeps the contacts: whatever touches a growing trigger sees no exit and no new
+    // enter.
     for (size_t i = 0; i < built.size(); ++i) {
       if (built[i].circle) {
         *static_cast<b2CircleShape*>(fixtures_[i]->GetShape()) = built[i].c;
@@ -221,7 +347,8 @@ void Collider::BuildFixtures(b2Body* body, bool reuse) {
         *static_cast<b2PolygonShape*>(fixtures_[i]->GetShape()) = built[i].p;
       }
     }
-    if (attached_) attached_->ApplyMass();
+    if (attached_)
+      attached_->ApplyMass();
     // Moving the body onto itself refreshes the fixtures' boxes in the broad phase.
     body->SetTransform(body->GetPosition(), body->GetAngle());
     if (body->GetType() == b2_staticBody) {
@@ -232,19 +359,23 @@ void Collider::BuildFixtures(b2Body* body, bool reuse) {
     return;
   }
 
-  for (b2Fixture* f : fixtures_) body->DestroyFixture(f);
+  for (b2Fixture* f : fixtures_)
+    body->DestroyFixture(f);
   fixtures_.clear();
   for (const BuiltShape& b : built) {
     b2FixtureDef def;
     def.shape = &b.shape();
-    def.density = 1.0f;
+    // No density: Box2D's own mass sums assert (and abort) when an offset far from the body's origin leaves
+    // no inertia after float rounding; the body's mass comes from massPieces_ instead.
+    def.density = 0.0f;
     def.friction = friction();
     def.restitution = bounciness();
     def.isSensor = isTrigger_;
     def.userData.pointer = physics_detail::UserPointer(this);
     fixtures_.push_back(body->CreateFixture(&def));
   }
-  if (attached_) attached_->ApplyMass();
+  if (attached_)
+    attached_->ApplyMass();
 }
 
 void Collider::Refresh() {
@@ -253,7 +384,8 @@ void Collider::Refresh() {
     return;
   }
   b2Body* body = attached_ ? attached_->body_ : ownBody_;
-  if (!body || (!attached_ && object().parent() != parentAtAttach_) || !FillKey(scratchKey_)) {
+  const bool reshaped = !KeyUnchanged();
+  if (!body || (!attached_ && object().parent() != parentAtAttach_) || (reshaped && !FillKey(scratchKey_))) {
     // Moved to another parent, or its body is gone: start again where it is now.
     Detach();
     Attach();
@@ -261,7 +393,8 @@ void Collider::Refresh() {
   }
   if (object().layer() != layer_) {
     layer_ = object().layer();
-    for (b2Fixture* f : fixtures_) f->Refilter();
+    for (b2Fixture* f : fixtures_)
+      f->Refilter();
   }
   if (ownBody_) {
     const Transform& t = transform();
@@ -274,16 +407,18 @@ void Collider::Refresh() {
       }
     }
   }
-  if (scratchKey_ != key_) {
+  if (reshaped) {
     key_.swap(scratchKey_);
     BuildFixtures(body, true);
   }
 }
 
 void Collider::ShapeChanged() {
-  if (!world_ || !isLive_) return;
+  if (!world_ || !isLive_)
+    return;
   b2Body* body = attached_ ? attached_->body_ : ownBody_;
-  if (body) BuildFixtures(body, true);
+  if (body)
+    BuildFixtures(body, true);
 }
 
 void Collider::ApplyMaterial() {
@@ -305,12 +440,26 @@ void Collider::ApplyMaterial() {
 // Fields and reads
 
 void Collider::SetIsTrigger(bool trigger) {
+  if (trigger == isTrigger_)
+    return;
   isTrigger_ = trigger;
-  for (b2Fixture* f : fixtures_) f->SetSensor(trigger);
+  RebuildFixtures();
+}
+
+void Collider::RebuildFixtures() {
+  // b2Fixture::SetSensor keeps a touching pair as the kind it began as: a monster turned into a trigger would
+  // never report the things it now passes through, and one turned solid would never report its landing. New
+  // fixtures end those pairs (a trigger's exit is reported) and let them begin again as what they are now.
+  if (!world_ || !isLive_)
+    return;
+  b2Body* body = attached_ ? attached_->body_ : ownBody_;
+  if (body)
+    BuildFixtures(body, false);
 }
 
 void Collider::SetOffset(Vec2 offset) {
-  if (!limits::Finite(offset) && Refuse("SetOffset")) return;
+  if (!limits::Finite(offset) && Refuse("SetOffset"))
+    return;
   offset_ = limits::Clamp(offset);
   ShapeChanged();
 }
@@ -329,8 +478,10 @@ void Collider::SetSharedMaterial(std::optional<PhysicsMaterial2D> material) {
 }
 
 Rigidbody2D* Collider::attachedRigidbody() const {
-  if (attached_) return attached_->alive() ? attached_ : nullptr;
-  if (ownBody_) return nullptr;
+  if (attached_)
+    return attached_->alive() ? attached_ : nullptr;
+  if (ownBody_)
+    return nullptr;
   return object().GetComponentInParent<Rigidbody2D>();  // not in the world now: the body it would join
 }
 
@@ -359,17 +510,21 @@ Bounds Collider::bounds() const {
       add(c - Vec2{r, r});
       add(c + Vec2{r, r});
     } else {
-      for (int i = 0; i < shape.count; ++i) add(w.Apply(shape.points[static_cast<size_t>(i)]));
+      for (int i = 0; i < shape.count; ++i)
+        add(w.Apply(shape.points[static_cast<size_t>(i)]));
     }
   }
-  if (!any) return {t.position().xy(), {}};
+  if (!any)
+    return {t.position().xy(), {}};
   return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
 bool Collider::OverlapPoint(Vec2 point) const {
-  if (!limits::Finite(point)) return false;
+  if (!limits::Finite(point))
+    return false;
   for (b2Fixture* f : fixtures_) {
-    if (f->TestPoint(ToB2(point))) return true;
+    if (physics_detail::FixtureContains(f, point))
+      return true;
   }
   return false;
 }

@@ -1,16 +1,23 @@
 #pragma once
-// A collider: the shape with which an object touches others, is found by queries and receives contact reports.
+// A collider: the shape with which an object touches others, is found by queries and receives contact
+// reports.
 //
-// A collider belongs to the nearest Rigidbody2D on its object or above it (attachedRigidbody); colliders on child
-// objects of a body make one compound body with it, placed where their objects are. A collider with no body above it
-// is static and follows its transform when that is written. Shapes follow the transform's lossy scale (a circle takes
-// the larger axis); a change of scale or of a child's local pose reshapes the collider before the next step, keeping
-// its contacts, so nothing touching it sees a new enter.
+// A collider belongs to the nearest Rigidbody2D on its object or above it (attachedRigidbody); colliders on
+// child objects of a body make one compound body with it, placed where their objects are. A collider with no
+// body above it is static and follows its transform when that is written. Shapes follow the transform's lossy
+// scale (a circle takes the larger axis); a change of scale or of a child's local pose reshapes the collider
+// before the next step, keeping its contacts, so nothing touching it sees a new enter. Things touch, and
+// point and circle queries find them, at the outline as drawn (polygon corners rounded by Box2D's 0.01 skin);
+// rays meet a polygon up to that skin inside it. The body's mass comes from the outlines as drawn, at a
+// density of 1.
 //
-// Triggers (isTrigger) report enter and exit and push nothing; solid colliders report collision enter. A disabled
-// collider, or one on an inactive object, is out of the world: it touches nothing and no query finds it; things that
-// were inside a disabled trigger get their exit after the next step, but a destroyed collider sends no exit.
-// Queries return colliders in creation order: the order in which they first woke.
+// Triggers (isTrigger) report enter and exit and push nothing; solid colliders report collision enter.
+// Switching isTrigger at run time ends the collider's contacts and lets them begin again as the new kind (a
+// trigger's exit and the new enters are reported after the next step). A disabled collider, or one on an
+// inactive object, is out of the world: it touches nothing and no query finds it; things that were inside a
+// disabled trigger get their exit after the next step, but a destroyed collider sends no exit. Queries return
+// colliders in creation order: the order in which they first woke. Never reach a collider's Box2D fixtures
+// from outside the physics layer, and never keep one across frames.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -86,11 +93,13 @@ class Collider : public Component {
   void Unbind();   // the world is going away
   void Refresh();  // before a step: follow moves, reparenting, layer and scale changes
   void BuildFixtures(b2Body* body, bool reuse);
+  void RebuildFixtures();  // new fixtures in place of the old: touching pairs end and begin again
   void ApplyMaterial();
   Affine2 BodyFrame() const;  // collider space to body space
   // The local poses and scales the shape was built from; false when the body is no longer above this object.
   bool FillKey(std::vector<float>& key) const;
   void RecordKey();
+  bool KeyUnchanged() const;  // what FillKey would give now is key_
 
   // Editor-set fields.
   bool isTrigger_ = false;
@@ -99,11 +108,19 @@ class Collider : public Component {
 
   PhysicsWorld* world_ = nullptr;
   uint64_t sequence_ = 0;
-  bool isLive_ = false;             // between OnEnable and OnDisable
-  Rigidbody2D* attached_ = nullptr; // the body the fixtures are on
-  b2Body* ownBody_ = nullptr;       // the static body of a collider with no Rigidbody2D above it
+  bool isLive_ = false;              // between OnEnable and OnDisable
+  Rigidbody2D* attached_ = nullptr;  // the body the fixtures are on
+  b2Body* ownBody_ = nullptr;        // the static body of a collider with no Rigidbody2D above it
   const SceneObject* parentAtAttach_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
+  // The area, centre and inertia about that centre of each piece (density 1, body space, from the outline as
+  // drawn), for the body's mass; Box2D's own sums are not used (see Rigidbody2D::ApplyMass).
+  struct MassPiece {
+    double mass = 0;
+    double x = 0, y = 0;
+    double inertia = 0;
+  };
+  std::vector<MassPiece> massPieces_;
   int layer_ = 0;
   std::vector<float> key_;  // what the shape was built from; a difference means a reshape
   mutable std::vector<float> scratchKey_;

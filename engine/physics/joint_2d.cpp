@@ -24,12 +24,25 @@ bool Refuse(const char* setter) {
   log::WarnOnce(std::string(setter) + ": refused a value that is not a finite number");
   return true;
 }
+
+// From the local space of a body's transform to the body's own frame, and back (a zero scale keeps the
+// point).
+Vec2 Scaled(Vec2 p, const Rigidbody2D& body) {
+  const Vec3 s = body.transform().lossyScale();
+  return {p.x * s.x, p.y * s.y};
+}
+Vec2 Unscaled(Vec2 p, const Rigidbody2D& body) {
+  const Vec3 s = body.transform().lossyScale();
+  return {s.x != 0 ? p.x / s.x : p.x, s.y != 0 ? p.y / s.y : p.y};
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 // Joint2D
 
-Rigidbody2D* Joint2D::connectedBody() const { return connectedBody_.get(); }
+Rigidbody2D* Joint2D::connectedBody() const {
+  return connectedBody_.get();
+}
 
 void Joint2D::SetConnectedBody(Rigidbody2D* body) {
   connectedBody_ = body;
@@ -37,13 +50,15 @@ void Joint2D::SetConnectedBody(Rigidbody2D* body) {
 }
 
 void Joint2D::SetAnchor(Vec2 anchor) {
-  if (!limits::Finite(anchor) && Refuse("Joint2D::SetAnchor")) return;
+  if (!limits::Finite(anchor) && Refuse("Joint2D::SetAnchor"))
+    return;
   anchor_ = limits::Clamp(anchor);
   Rebuild();
 }
 
 void Joint2D::SetConnectedAnchor(Vec2 anchor) {
-  if (!limits::Finite(anchor) && Refuse("Joint2D::SetConnectedAnchor")) return;
+  if (!limits::Finite(anchor) && Refuse("Joint2D::SetConnectedAnchor"))
+    return;
   connectedAnchor_ = limits::Clamp(anchor);
   Rebuild();
 }
@@ -58,11 +73,14 @@ void Joint2D::SetEnableCollision(bool on) {
   Rebuild();
 }
 
-Rigidbody2D* Joint2D::attachedRigidbody() const { return object().GetComponent<Rigidbody2D>(); }
+Rigidbody2D* Joint2D::attachedRigidbody() const {
+  return object().GetComponent<Rigidbody2D>();
+}
 
 void Joint2D::OnEnable() {
   world_ = PhysicsWorld::Find();
-  if (!world_) return;
+  if (!world_)
+    return;
   registered_ = true;
   world_->JointLive(*this, true);
   broken_ = false;
@@ -71,36 +89,42 @@ void Joint2D::OnEnable() {
 
 void Joint2D::OnDisable() {
   DestroyJoint();
-  if (world_ && registered_) world_->JointLive(*this, false);
+  if (world_ && registered_)
+    world_->JointLive(*this, false);
   registered_ = false;
 }
 
 void Joint2D::OnDestroy() {
   DestroyJoint();
-  if (world_ && registered_) world_->JointLive(*this, false);
+  if (world_ && registered_)
+    world_->JointLive(*this, false);
   registered_ = false;
 }
 
 void Joint2D::Rebuild() {
-  if (!registered_) return;
+  if (!registered_)
+    return;
   DestroyJoint();
   broken_ = false;
   TryCreate();
 }
 
 void Joint2D::TryCreate() {
-  if (!world_ || joint_ || broken_) return;
+  if (!world_ || joint_ || broken_)
+    return;
   Rigidbody2D* own = object().GetComponent<Rigidbody2D>();
   const char* kind = type() ? type()->name().c_str() : "Joint2D";
   if (!own) {
     if (!missingBodyLogged_) {
-      log::Error("{} on '{}' needs a Rigidbody2D on its object; the joint does nothing", kind, ObjectPath(object()));
+      log::Error("{} on '{}' needs a Rigidbody2D on its object; the joint does nothing", kind,
+                 ObjectPath(object()));
     }
     missingBodyLogged_ = true;
     broken_ = true;
     return;
   }
-  if (!own->body_) return;  // wakes later; tried again before each step
+  if (!own->body_)
+    return;  // wakes later; tried again before each step
   Rigidbody2D* other = connectedBody_.get();
   if (connectedBody_.slotId().generation != 0 && !other) {
     broken_ = true;  // the connected body was destroyed before the joint was made
@@ -111,17 +135,25 @@ void Joint2D::TryCreate() {
     broken_ = true;
     return;
   }
-  if (other && !other->body_) return;
+  if (other && !other->body_)
+    return;
   b2Body* connected = other ? other->body_ : world_->ground();
+  // Game code finds anchors with InverseTransformPoint, which divides by the transform's scale; Box2D's body
+  // frame has none, so a plank drawn at twice its size would otherwise be pinned at half the distance from
+  // its centre.
+  const Vec2 ownLocal = Scaled(anchor_, *own);
   if (autoConfigureConnectedAnchor_) {
-    connectedAnchor_ = FromB2(connected->GetLocalPoint(own->body_->GetWorldPoint(ToB2(anchor_))));
+    const Vec2 local = FromB2(connected->GetLocalPoint(own->body_->GetWorldPoint(ToB2(ownLocal))));
+    connectedAnchor_ = other ? Unscaled(local, *other) : local;
   }
-  joint_ = Make(world_->box2d(), connected, own->body_);
+  const Vec2 connectedLocal = other ? Scaled(connectedAnchor_, *other) : connectedAnchor_;
+  joint_ = Make(world_->box2d(), connected, own->body_, connectedLocal, ownLocal);
   joint_->GetUserData().pointer = physics_detail::UserPointer(this);
 }
 
 void Joint2D::DestroyJoint() {
-  if (joint_ && world_) world_->box2d().DestroyJoint(joint_);
+  if (joint_ && world_)
+    world_->box2d().DestroyJoint(joint_);
   joint_ = nullptr;
 }
 
@@ -138,13 +170,14 @@ void Joint2D::BodyGone() {
 // ---------------------------------------------------------------------------------------------------------------
 // HingeJoint2D
 
-b2Joint* HingeJoint2D::Make(b2World& world, b2Body* connected, b2Body* own) {
+b2Joint* HingeJoint2D::Make(b2World& world, b2Body* connected, b2Body* own, Vec2 connectedLocal,
+                            Vec2 ownLocal) {
   // The connected body is Box2D's A and ours its B, so a positive motor speed turns ours counter-clockwise.
   b2RevoluteJointDef def;
   def.bodyA = connected;
   def.bodyB = own;
-  def.localAnchorA = ToB2(connectedAnchor());
-  def.localAnchorB = ToB2(anchor());
+  def.localAnchorA = ToB2(connectedLocal);
+  def.localAnchorB = ToB2(ownLocal);
   def.referenceAngle = own->GetAngle() - connected->GetAngle();
   def.collideConnected = enableCollision();
   def.enableMotor = useMotor_;
@@ -155,19 +188,24 @@ b2Joint* HingeJoint2D::Make(b2World& world, b2Body* connected, b2Body* own) {
 
 void HingeJoint2D::SetUseMotor(bool on) {
   useMotor_ = on;
-  if (joint_) static_cast<b2RevoluteJoint*>(joint_)->EnableMotor(on);
+  if (joint_)
+    static_cast<b2RevoluteJoint*>(joint_)->EnableMotor(on);
 }
 
 void HingeJoint2D::SetMotorSpeed(float degreesPerSecond) {
-  if (!limits::Finite(degreesPerSecond) && Refuse("HingeJoint2D::SetMotorSpeed")) return;
+  if (!limits::Finite(degreesPerSecond) && Refuse("HingeJoint2D::SetMotorSpeed"))
+    return;
   motorSpeed_ = limits::Clamp(degreesPerSecond);
-  if (joint_) static_cast<b2RevoluteJoint*>(joint_)->SetMotorSpeed(motorSpeed_ * kDegToRad);
+  if (joint_)
+    static_cast<b2RevoluteJoint*>(joint_)->SetMotorSpeed(motorSpeed_ * kDegToRad);
 }
 
 void HingeJoint2D::SetMaxMotorTorque(float torque) {
-  if (!limits::Finite(torque) && Refuse("HingeJoint2D::SetMaxMotorTorque")) return;
+  if (!limits::Finite(torque) && Refuse("HingeJoint2D::SetMaxMotorTorque"))
+    return;
   maxMotorTorque_ = std::clamp(torque, 0.0f, limits::kMaxMagnitude);
-  if (joint_) static_cast<b2RevoluteJoint*>(joint_)->SetMaxMotorTorque(maxMotorTorque_);
+  if (joint_)
+    static_cast<b2RevoluteJoint*>(joint_)->SetMaxMotorTorque(maxMotorTorque_);
 }
 
 float HingeJoint2D::jointAngle() const {
@@ -181,12 +219,13 @@ float HingeJoint2D::jointSpeed() const {
 // ---------------------------------------------------------------------------------------------------------------
 // FixedJoint2D
 
-b2Joint* FixedJoint2D::Make(b2World& world, b2Body* connected, b2Body* own) {
+b2Joint* FixedJoint2D::Make(b2World& world, b2Body* connected, b2Body* own, Vec2 connectedLocal,
+                            Vec2 ownLocal) {
   b2WeldJointDef def;
   def.bodyA = connected;
   def.bodyB = own;
-  def.localAnchorA = ToB2(connectedAnchor());
-  def.localAnchorB = ToB2(anchor());
+  def.localAnchorA = ToB2(connectedLocal);
+  def.localAnchorB = ToB2(ownLocal);
   def.referenceAngle = own->GetAngle() - connected->GetAngle();
   def.collideConnected = enableCollision();
   def.stiffness = 0.0f;  // rigid

@@ -1,14 +1,16 @@
 #pragma once
-// Joints: a hinge (a pin with an optional motor) and a fixed joint (a weld), holding the body on this object to a
-// connected body, or to the world when none is set.
+// Joints: a hinge (a pin with an optional motor) and a fixed joint (a weld), holding the body on this object
+// to a connected body, or to the world when none is set.
 //
-// The anchor is in this body's space and the connected anchor in the connected body's space (in world space when
-// connected to the world); neither is worked out from the other unless autoConfigureConnectedAnchor is on, and the
-// two bodies do not collide with each other unless enableCollision is on. There are no limits, springs or break
-// forces. The joint is made once both bodies exist and is rebuilt when an anchor or the connection changes.
+// The anchor is in the local space of this body's transform and the connected anchor in the connected body's,
+// scale included, as Transform::InverseTransformPoint gives them (in world space when connected to the
+// world); neither is worked out from the other unless autoConfigureConnectedAnchor is on, and the two bodies
+// do not collide with each other unless enableCollision is on. There are no limits, springs or break forces.
+// The joint is made once both bodies exist and is rebuilt when an anchor or the connection changes; a later
+// change of scale does not move it.
 //
-// When either body goes away (its object or its Rigidbody2D destroyed) the joint goes too and reads as broken; it
-// never reaches a body that is gone. Disabling the joint removes it; enabling it makes it again.
+// When either body goes away (its object or its Rigidbody2D destroyed) the joint goes too and reads as
+// broken; it never reaches a body that is gone. Disabling the joint removes it; enabling it makes it again.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -48,7 +50,9 @@ class Joint2D : public Component {
   void OnDestroy() override;
 
  protected:
-  virtual b2Joint* Make(b2World& world, b2Body* connected, b2Body* own) = 0;
+  // The anchors come in each body's own frame (no scale), as Box2D wants them.
+  virtual b2Joint* Make(b2World& world, b2Body* connected, b2Body* own, Vec2 connectedLocal,
+                        Vec2 ownLocal) = 0;
   void Rebuild();
   b2Joint* joint_ = nullptr;
 
@@ -59,7 +63,7 @@ class Joint2D : public Component {
   void TryCreate();  // makes the joint when both bodies exist
   void DestroyJoint();
   void Unbind();
-  void BodyGone();   // Box2D destroyed it with a body
+  void BodyGone();  // Box2D destroyed it with a body
 
   Ref<Rigidbody2D> connectedBody_;
   Vec2 anchor_;
@@ -83,12 +87,13 @@ class HingeJoint2D : public Joint2D {
   float maxMotorTorque() const { return maxMotorTorque_; }
   void SetMaxMotorTorque(float torque);
 
-  // This body's angle relative to the connected one, 0 when the joint was made; degrees and degrees per second.
+  // This body's angle relative to the connected one, 0 when the joint was made; degrees and degrees per
+  // second.
   float jointAngle() const;
   float jointSpeed() const;
 
  protected:
-  b2Joint* Make(b2World& world, b2Body* connected, b2Body* own) override;
+  b2Joint* Make(b2World& world, b2Body* connected, b2Body* own, Vec2 connectedLocal, Vec2 ownLocal) override;
 
  private:
   friend void RegisterPhysicsComponents(ComponentRegistry& registry);
@@ -99,7 +104,7 @@ class HingeJoint2D : public Joint2D {
 
 class FixedJoint2D : public Joint2D {
  protected:
-  b2Joint* Make(b2World& world, b2Body* connected, b2Body* own) override;
+  b2Joint* Make(b2World& world, b2Body* connected, b2Body* own, Vec2 connectedLocal, Vec2 ownLocal) override;
 };
 
 }  // namespace engine

@@ -1,15 +1,17 @@
 #pragma once
-// Registers the physics components by name, so that scene and template files can make them and set their fields:
-//   Rigidbody2D       bodyType ("Dynamic", "Kinematic", "Static"), useAutoMass, mass, gravityScale, linearDrag,
-//                     angularDrag, fixedRotation, sleepingAllowed, startAwake, collisionDetection ("Discrete",
-//                     "Continuous")
+// Registers the physics components by name, so that scene and template files can make them and set their
+// fields (the defaults are the classes' own):
+//   Rigidbody2D       bodyType ("Dynamic", "Kinematic", "Static"), useAutoMass, mass, gravityScale,
+//                     linearDrag, angularDrag, fixedRotation, sleepingAllowed, startAwake,
+//                     collisionDetection ("Discrete", "Continuous")
 //   CircleCollider2D  isTrigger, offset, material ({"friction", "bounciness"} or null), radius
 //   BoxCollider2D     isTrigger, offset, material, size
 //   PolygonCollider2D isTrigger, offset, material, points
-//   HingeJoint2D      connectedBody (the path of an object with a Rigidbody2D, or null), anchor, connectedAnchor,
-//                     autoConfigureConnectedAnchor, enableCollision, useMotor, motorSpeed, maxMotorTorque
+//   HingeJoint2D      connectedBody (the path of an object with a Rigidbody2D, or null), anchor,
+//                     connectedAnchor, autoConfigureConnectedAnchor, enableCollision, useMotor, motorSpeed,
+//                     maxMotorTorque
 //   FixedJoint2D      connectedBody, anchor, connectedAnchor, autoConfigureConnectedAnchor, enableCollision
-// Registering twice does nothing the second time. The components need a PhysicsWorld subsystem in the run to act.
+// Registering twice does nothing the second time. The components act only in a run with a PhysicsWorld.
 #include <array>
 #include <string_view>
 #include <utility>
@@ -32,7 +34,8 @@ struct EnumNames<RigidbodyType2D> {
 template <>
 struct EnumNames<CollisionDetectionMode2D> {
   static constexpr std::array<std::pair<std::string_view, CollisionDetectionMode2D>, 2> values{
-      {{"Discrete", CollisionDetectionMode2D::Discrete}, {"Continuous", CollisionDetectionMode2D::Continuous}}};
+      {{"Discrete", CollisionDetectionMode2D::Discrete},
+       {"Continuous", CollisionDetectionMode2D::Continuous}}};
 };
 
 void RegisterPhysicsComponents(ComponentRegistry& registry);

@@ -1,25 +1,30 @@
 #pragma once
-// The physics of the loaded scene: one Box2D world, stepped at the engine's fixed steps, with the queries the game
-// asks of it and the contact and trigger reports it delivers.
+// The physics of the loaded scene: one Box2D world, stepped at the engine's fixed steps, with the queries the
+// game asks of it and the contact and trigger reports it delivers.
 //
-// Each FixedStep: transforms written since the last step are pushed to their bodies (static and kinematic ones
-// teleport, a dynamic one takes the written pose and keeps its velocity), the world takes one step of the given
-// length (8 velocity and 3 position iterations), moved bodies are written back to their transforms, and then the
-// reports collected during the step are delivered. Box2D's callbacks only collect: nothing reaches game code and
-// nothing is created or destroyed while the world is locked, so report handlers may destroy bodies and colliders,
-// switch body types, set velocities and (de)activate objects. Reports are delivered ordered by the two colliders'
-// creation order (lower one first, then the higher), never by address; within one pair, in the order they happened.
-// A report goes to every live component of the collider's object, enabled or not, and, when the collider sits below
-// its body's object, to the components of that object too.
+// Each FixedStep: transforms written since the last step are pushed to their bodies (static and kinematic
+// ones teleport, a dynamic one takes the written pose and keeps its velocity), the world takes one step of
+// the given length (8 velocity and 3 position iterations), moved bodies are written back to their transforms,
+// and then the reports collected during the step are delivered. Box2D's callbacks only collect: nothing
+// reaches game code and nothing is created or destroyed while the world is locked, so report handlers may
+// destroy bodies and colliders, switch body types, set velocities and (de)activate objects. Reports are
+// delivered ordered by the two colliders' creation order (lower one first, then the higher), never by
+// address; within one pair, in the order they happened. A report goes to every live component of the
+// collider's object, enabled or not, and, when the collider sits below its body's object, to the components
+// of that object too.
 //
-// Layers: an object's layer decides whom its colliders touch, through project.json's "collisionMatrix", an object
-// mapping a layer name to the names of the layers it does NOT collide with (either side may list the pair):
+// Layers: an object's layer decides whom its colliders touch, through project.json's "collisionMatrix", an
+// object mapping a layer name to the names of the layers it does NOT collide with (either side may list the
+// pair):
 //   "collisionMatrix": {"Monster": ["PieceLayer"], "PieceLayer": ["PieceLayer"]}
 // Everything collides unless listed. Query masks are layer bit masks (Project::LayerMask).
 //
 // The world is rebuilt when a scene loads, with the scene settings' "gravity": [x, y] (default (0, -9.81));
-// bodies of persistent objects move into the new world with their velocities. Inactive objects have no part in a
-// step: their bodies are out of the simulation and are not visited.
+// bodies of persistent objects move into the new world with their velocities. Inactive objects have no part
+// in a step: their bodies are out of the simulation and are not visited. Around Box2D's own step the layer
+// only compares poses and scales and touches Box2D where something changed; a step in which nothing is made
+// or reshaped allocates nothing once its lists have grown (bench/README.md measures what is left). Game code
+// never sees Box2D: only this layer includes its headers.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -44,8 +49,8 @@ class Rigidbody2D;
 
 struct RaycastHit2D {
   Collider* collider = nullptr;
-  Vec2 point;        // where the ray (or the circle's surface) first touches the collider
-  Vec2 normal;       // the collider's surface normal there
+  Vec2 point;   // where the ray (or the circle's surface) first touches the collider
+  Vec2 normal;  // the collider's surface normal there
   float distance = 0;
   float fraction = 0;  // distance / the cast's length
 };
@@ -89,8 +94,8 @@ class PhysicsWorld : public Subsystem {
   void SceneLoaded(const nlohmann::json& settings) override;
 
   // Queries see what the last step left (and what was added or moved since), triggers included. Results hold
-  // raw pointers for immediate use: keep a Ref to anything kept beyond the current call chain.
-  // All-hits queries list each collider once, in creation order; first-hit queries give the nearest.
+  // raw pointers for immediate use: keep a Ref to anything kept beyond the current call chain. All-hits
+  // queries list each collider once, in creation order; first-hit queries give the nearest.
   std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius, uint32_t mask = kAllLayers) const;
   std::vector<Collider*> OverlapPointAll(Vec2 point, uint32_t mask = kAllLayers) const;
   // Rays never report a collider they start inside. A distance of infinity (the default) reaches
@@ -100,8 +105,8 @@ class PhysicsWorld : public Subsystem {
   std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance = kUnlimited,
                                        uint32_t mask = kAllLayers) const;
   // A circle swept along the direction; colliders it overlaps at the start are not reported.
-  std::optional<RaycastHit2D> CircleCast(Vec2 origin, float radius, Vec2 direction, float distance = kUnlimited,
-                                         uint32_t mask = kAllLayers) const;
+  std::optional<RaycastHit2D> CircleCast(Vec2 origin, float radius, Vec2 direction,
+                                         float distance = kUnlimited, uint32_t mask = kAllLayers) const;
 
  private:
   friend class Rigidbody2D;
@@ -125,10 +130,10 @@ class PhysicsWorld : public Subsystem {
   std::unique_ptr<Impl> impl_;
   float stepSeconds_ = 1.0f / 60.0f;  // of the step under way (kinematic moves need it)
   uint64_t colliderSequence_ = 0;
-  std::vector<Rigidbody2D*> bodies_;       // every body that woke, in waking order
-  std::vector<Rigidbody2D*> liveBodies_;   // bodies in the simulation
-  std::vector<Collider*> liveColliders_;   // colliders in the world
-  std::vector<Joint2D*> liveJoints_;       // enabled joints, made or waiting for their bodies
+  std::vector<Rigidbody2D*> bodies_;      // every body that woke, in waking order
+  std::vector<Rigidbody2D*> liveBodies_;  // bodies in the simulation
+  std::vector<Collider*> liveColliders_;  // colliders in the world
+  std::vector<Joint2D*> liveJoints_;      // enabled joints, made or waiting for their bodies
 };
 
 }  // namespace engine

@@ -8,7 +8,9 @@ namespace engine {
 
 namespace {
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 float SignedArea(const std::vector<Vec2>& p) {
   float twice = 0;
@@ -23,15 +25,18 @@ float SignedArea(const std::vector<Vec2>& p) {
 std::vector<Vec2> ConvexHull(std::vector<Vec2> p) {
   std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   p.erase(std::unique(p.begin(), p.end()), p.end());
-  if (p.size() < 3) return p;
+  if (p.size() < 3)
+    return p;
   std::vector<Vec2> hull(2 * p.size());
   size_t k = 0;
   for (size_t i = 0; i < p.size(); ++i) {
-    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+    while (k >= 2 && Cross(hull[k - 2], hull[k - 1], p[i]) <= 0)
+      --k;
     hull[k++] = p[i];
   }
   for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
-    while (k >= t && Cross(hull[k - 2], hull[k - 1], p[i - 1]) <= 0) --k;
+    while (k >= t && Cross(hull[k - 2], hull[k - 1], p[i - 1]) <= 0)
+      --k;
     hull[k++] = p[i - 1];
   }
   hull.resize(k - 1);
@@ -46,7 +51,8 @@ struct Tolerance {
 
 Tolerance ToleranceFor(const std::vector<Vec2>& p) {
   float extent = 0;
-  for (const Vec2& v : p) extent = std::max({extent, std::fabs(v.x), std::fabs(v.y)});
+  for (const Vec2& v : p)
+    extent = std::max({extent, std::fabs(v.x), std::fabs(v.y)});
   for (size_t i = 1; i < p.size(); ++i) {
     extent = std::max({extent, std::fabs(p[i].x - p[0].x), std::fabs(p[i].y - p[0].y)});
   }
@@ -57,9 +63,11 @@ Tolerance ToleranceFor(const std::vector<Vec2>& p) {
 std::vector<Vec2> Clean(const std::vector<Vec2>& in, const Tolerance& tol) {
   std::vector<Vec2> p;
   for (const Vec2& v : in) {
-    if (p.empty() || (v - p.back()).length() > tol.length) p.push_back(v);
+    if (p.empty() || (v - p.back()).length() > tol.length)
+      p.push_back(v);
   }
-  while (p.size() > 1 && (p.front() - p.back()).length() <= tol.length) p.pop_back();
+  while (p.size() > 1 && (p.front() - p.back()).length() <= tol.length)
+    p.pop_back();
   // Drop points on a straight run (repeat: dropping one may straighten its neighbour).
   bool changed = true;
   while (changed && p.size() >= 3) {
@@ -79,7 +87,8 @@ std::vector<Vec2> Clean(const std::vector<Vec2>& in, const Tolerance& tol) {
 
 bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d, float tol) {
   const float d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
-  if (((d1 > tol && d2 < -tol) || (d1 < -tol && d2 > tol)) && ((d3 > tol && d4 < -tol) || (d3 < -tol && d4 > tol))) {
+  if (((d1 > tol && d2 < -tol) || (d1 < -tol && d2 > tol)) &&
+      ((d3 > tol && d4 < -tol) || (d3 < -tol && d4 > tol))) {
     return true;
   }
   // Touching: one end lies on the other segment.
@@ -94,8 +103,10 @@ bool SelfIntersects(const std::vector<Vec2>& p, float tol) {
   const size_t n = p.size();
   for (size_t i = 0; i < n; ++i) {
     for (size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1) continue;  // neighbours through the wrap
-      if (SegmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n], tol)) return true;
+      if (i == 0 && j == n - 1)
+        continue;  // neighbours through the wrap
+      if (SegmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n], tol))
+        return true;
     }
   }
   return false;
@@ -126,16 +137,19 @@ bool EarClip(const std::vector<Vec2>& p, float tol, std::vector<std::vector<int>
     bool clipped = false;
     for (size_t i = 0; i < m && !clipped; ++i) {
       const int a = idx[(i + m - 1) % m], b = idx[i], c = idx[(i + 1) % m];
-      if (Cross(at(a), at(b), at(c)) <= tol) continue;  // reflex or flat: not an ear
+      if (Cross(at(a), at(b), at(c)) <= tol)
+        continue;  // reflex or flat: not an ear
       bool blocked = false;
       for (int k : idx) {
-        if (k == a || k == b || k == c) continue;
+        if (k == a || k == b || k == c)
+          continue;
         if (InTriangle(at(k), at(a), at(b), at(c), tol)) {
           blocked = true;
           break;
         }
       }
-      if (blocked) continue;
+      if (blocked)
+        continue;
       tris.push_back({a, b, c});
       idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i));
       clipped = true;
@@ -143,11 +157,13 @@ bool EarClip(const std::vector<Vec2>& p, float tol, std::vector<std::vector<int>
     if (!clipped) {
       // What is left may be a flat sliver (all remaining corners straight): it adds no area.
       std::vector<Vec2> rest;
-      for (int k : idx) rest.push_back(at(k));
+      for (int k : idx)
+        rest.push_back(at(k));
       return std::fabs(SignedArea(rest)) <= tol;
     }
   }
-  if (Cross(at(idx[0]), at(idx[1]), at(idx[2])) > tol) tris.push_back({idx[0], idx[1], idx[2]});
+  if (Cross(at(idx[0]), at(idx[1]), at(idx[2])) > tol)
+    tris.push_back({idx[0], idx[1], idx[2]});
   return true;
 }
 
@@ -161,17 +177,23 @@ std::vector<std::vector<int>> Merge(const std::vector<Vec2>& p, std::vector<std:
       for (size_t j = i + 1; j < pieces.size() && !merged; ++j) {
         const auto& pi = pieces[i];
         const auto& pj = pieces[j];
-        if (pi.size() + pj.size() - 2 > maxPoints) continue;
+        if (pi.size() + pj.size() - 2 > maxPoints)
+          continue;
         for (size_t e = 0; e < pi.size() && !merged; ++e) {
           const int a = pi[e], b = pi[(e + 1) % pi.size()];
           // The same edge runs the other way round in the neighbour.
           size_t f = 0;
-          while (f < pj.size() && !(pj[f] == b && pj[(f + 1) % pj.size()] == a)) ++f;
-          if (f == pj.size()) continue;
+          while (f < pj.size() && !(pj[f] == b && pj[(f + 1) % pj.size()] == a))
+            ++f;
+          if (f == pj.size())
+            continue;
           std::vector<int> joined;
-          for (size_t k = 0; k < pi.size(); ++k) joined.push_back(pi[(e + 1 + k) % pi.size()]);  // b ... a
-          for (size_t k = 2; k < pj.size(); ++k) joined.push_back(pj[(f + k) % pj.size()]);     // after a ... before b
-          if (!IsConvex(p, joined, tol)) continue;
+          for (size_t k = 0; k < pi.size(); ++k)
+            joined.push_back(pi[(e + 1 + k) % pi.size()]);  // b ... a
+          for (size_t k = 2; k < pj.size(); ++k)
+            joined.push_back(pj[(f + k) % pj.size()]);  // after a ... before b
+          if (!IsConvex(p, joined, tol))
+            continue;
           pieces[i] = std::move(joined);
           pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(j));
           merged = true;
@@ -182,11 +204,13 @@ std::vector<std::vector<int>> Merge(const std::vector<Vec2>& p, std::vector<std:
   return pieces;
 }
 
-std::vector<std::vector<Vec2>> ToPoints(const std::vector<Vec2>& p, const std::vector<std::vector<int>>& pieces) {
+std::vector<std::vector<Vec2>> ToPoints(const std::vector<Vec2>& p,
+                                        const std::vector<std::vector<int>>& pieces) {
   std::vector<std::vector<Vec2>> out;
   for (const auto& piece : pieces) {
     std::vector<Vec2> pts;
-    for (int i : piece) pts.push_back(p[static_cast<size_t>(i)]);
+    for (int i : piece)
+      pts.push_back(p[static_cast<size_t>(i)]);
     out.push_back(std::move(pts));
   }
   return out;
@@ -195,10 +219,12 @@ std::vector<std::vector<Vec2>> ToPoints(const std::vector<Vec2>& p, const std::v
 std::vector<std::vector<Vec2>> Convex(const std::vector<Vec2>& p, size_t maxPoints, float tol) {
   std::vector<int> all(p.size());
   std::iota(all.begin(), all.end(), 0);
-  if (p.size() <= maxPoints) return ToPoints(p, {all});
+  if (p.size() <= maxPoints)
+    return ToPoints(p, {all});
   // A fan of triangles from the first corner merges back into pieces of at most maxPoints.
   std::vector<std::vector<int>> fan;
-  for (int i = 1; i + 1 < static_cast<int>(p.size()); ++i) fan.push_back({0, i, i + 1});
+  for (int i = 1; i + 1 < static_cast<int>(p.size()); ++i)
+    fan.push_back({0, i, i + 1});
   return ToPoints(p, Merge(p, fan, maxPoints, tol));
 }
 
@@ -227,7 +253,8 @@ PolygonPieces DecomposePolygon(const std::vector<Vec2>& outline, int maxPoints) 
   if (SelfIntersects(p, tol.area)) {
     result.problem = "the outline crosses itself; its convex hull stands in";
     p = ConvexHull(p);
-    if (p.size() < 3) return result;
+    if (p.size() < 3)
+      return result;
     result.pieces = Convex(p, maxCorners, tol.area);
     return result;
   }
@@ -236,7 +263,8 @@ PolygonPieces DecomposePolygon(const std::vector<Vec2>& outline, int maxPoints) 
     result.problem = "the outline has no area";
     return result;
   }
-  if (area < 0) std::reverse(p.begin(), p.end());
+  if (area < 0)
+    std::reverse(p.begin(), p.end());
   std::vector<int> all(p.size());
   std::iota(all.begin(), all.end(), 0);
   if (IsConvex(p, all, tol.area)) {

@@ -1,11 +1,12 @@
 #pragma once
-// Cuts a polygon outline into convex pieces small enough for the physics engine (at most maxPoints corners each):
-// ear-clipping into triangles, then merging neighbours while the union stays convex and small enough.
+// Cuts a polygon outline into convex pieces small enough for the physics engine (at most maxPoints corners
+// each): ear-clipping into triangles, then merging neighbours while the union stays convex and small enough.
 //
-// The outline may wind either way; repeated points and points on a straight edge are dropped first. An outline that
-// crosses itself has no sensible inside, so its convex hull stands in and the problem is reported; one with fewer
-// than three distinct points or no area gives no pieces. The result is deterministic: the same outline always gives
-// the same pieces in the same order. Pure geometry; it knows nothing of Box2D.
+// The outline may wind either way; repeated points and points on a straight edge are dropped first. An
+// outline that crosses itself has no sensible inside, so its convex hull stands in and the problem is
+// reported; one with fewer than three distinct points or no area gives no pieces. The result is
+// deterministic: the same outline always gives the same pieces in the same order. Pure geometry; it knows
+// nothing of Box2D.
 #include <string>
 #include <vector>
 

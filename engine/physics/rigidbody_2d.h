@@ -1,15 +1,21 @@
 #pragma once
-// A rigid body: makes its object (and the colliders on it and below it) move under gravity, forces and contacts.
+// A rigid body: makes its object (and the colliders on it and below it) move under gravity, forces and
+// contacts.
 //
-// Dynamic bodies are moved by the simulation, which writes their pose back into the transform after every physics
-// step; kinematic bodies move only by their velocity or MovePosition and push dynamic ones aside; static bodies never
-// move by themselves. Writing the transform of any body teleports it at the next step (a dynamic one keeps its
-// velocity). Angles and angular velocities are in degrees, counter-clockwise positive, like the transform.
+// Dynamic bodies are moved by the simulation, which writes their pose back into the transform after every
+// physics step; kinematic bodies move only by their velocity or MovePosition and push dynamic ones aside;
+// static bodies never move by themselves. Writing the transform of any body teleports it at the next step (a
+// dynamic one keeps its velocity). Angles and angular velocities are in degrees, counter-clockwise positive,
+// like the transform.
 //
-// The body exists from Awake to OnDestroy; while its object is inactive (or the component disabled) it is out of the
-// simulation, and poses, velocities and fields written meanwhile hold when it comes back. Values read before Awake,
-// or in a run without a PhysicsWorld, are the stored ones. Setters refuse NaN and infinities (see physics_types.h).
-// Never keep a pointer to one across frames: keep a Ref.
+// The body exists from Awake to OnDestroy; while its object is inactive (or the component disabled) it is out
+// of the simulation, and poses, velocities and fields written meanwhile hold when it comes back. Values read
+// before Awake, or in a run without a PhysicsWorld, are the stored ones. Setters refuse NaN and infinities
+// (see physics_types.h). A body added at run time takes over the colliders on and below its object; one
+// destroyed hands them to the next body up, or leaves them static where it stopped. Switching the body type
+// keeps the body, but Box2D drops its contacts: what still touches it begins again, with a new collision
+// enter after the next step. Never keep a pointer to one across frames: keep a Ref; never call it from
+// another thread.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -24,15 +30,16 @@ class ComponentRegistry;
 class PhysicsWorld;
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
-// Discrete still stops dynamic bodies tunnelling through static ones; Continuous also checks moving ones against
-// each other (for small, fast pieces).
+// Discrete still stops dynamic bodies tunnelling through static ones; Continuous also checks moving ones
+// against each other (for small, fast pieces).
 enum class CollisionDetectionMode2D { Discrete, Continuous };
 
 class Rigidbody2D : public Component {
  public:
   RigidbodyType2D bodyType() const { return bodyType_; }
   void SetBodyType(RigidbodyType2D type);
-  // With automatic mass the mass comes from the colliders' areas (density 1); otherwise it is mass().
+  // With automatic mass the mass comes from the colliders' areas as drawn (density 1); otherwise it is
+  // mass(), and the inertia keeps the shapes' spread. Either way the centre of mass is the shapes' centroid.
   bool useAutoMass() const { return useAutoMass_; }
   void SetUseAutoMass(bool automatic);
   float mass() const;
@@ -63,15 +70,16 @@ class Rigidbody2D : public Component {
   void AddForce(Vec2 force);
   void AddImpulse(Vec2 impulse);  // at the centre of mass
   void AddTorque(float torque);
-  void AddAngularImpulse(float impulse);  // the angular velocity changes by impulse / inertia (radians per second)
+  void AddAngularImpulse(
+      float impulse);  // the angular velocity changes by impulse / inertia (radians per second)
 
   void Sleep();
   void WakeUp();
   bool IsAwake() const;
   bool IsSleeping() const { return !IsAwake(); }
 
-  // For kinematic bodies: reach this pose by the end of the next step, moving (and pushing) on the way rather than
-  // teleporting. Other kinds are placed there at the next step.
+  // For kinematic bodies: reach this pose by the end of the next step, moving (and pushing) on the way rather
+  // than teleporting. Other kinds are placed there at the next step.
   void MovePosition(Vec2 position);
   void MoveRotation(float degrees);
 
@@ -94,14 +102,14 @@ class Rigidbody2D : public Component {
 
   void SanitizeFields();
   void CreateBody();
-  void ReleaseBody();           // colliders move to the next body up, or become static
-  void Unbind();                // the world is going away: forget the body, keep the state
+  void ReleaseBody();  // colliders move to the next body up, or become static
+  void Unbind();       // the world is going away: forget the body, keep the state
   void ApplyMass();
-  void ClaimColliders();        // colliders below that now belong to this body
+  void ClaimColliders();  // colliders below that now belong to this body
   Pose TransformPose() const;
-  void PushPose();              // before a step
-  void PullPose();              // after a step
-  void FinishMove();            // after a step, for MovePosition on kinematic bodies
+  void PushPose();    // before a step
+  void PullPose();    // after a step
+  void FinishMove();  // after a step, for MovePosition on kinematic bodies
   void WakeTouching();
 
   // Editor-set fields (defaults here; files override).
@@ -134,7 +142,7 @@ class Rigidbody2D : public Component {
   std::vector<Collider*> colliders_;  // attached, in the order they attached
   Pose lastPose_;                     // the transform's world pose when we last wrote or read it
   Vec2 lastBodyPosition_;
-  float lastBodyAngle_ = 0;           // radians
+  float lastBodyAngle_ = 0;  // radians
 };
 
 }  // namespace engine

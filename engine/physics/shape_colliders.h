@@ -1,11 +1,12 @@
 #pragma once
-// The three collider shapes: a circle, a box and a polygon, each placed at the collider's offset in its object's
-// space and scaled by the object's lossy scale.
+// The three collider shapes: a circle, a box and a polygon, each placed at the collider's offset in its
+// object's space and scaled by the object's lossy scale.
 //
-// A polygon may be concave or have more than eight points: it is cut into convex pieces of at most eight points,
-// still one collider (one report, one query result). A polygon that crosses itself is logged as an error and stands
-// in as its convex hull; one with fewer than three distinct points has no shape at all. Negative or non-finite sizes
-// are refused by the setters.
+// A polygon may be concave or have more than eight points: it is cut into convex pieces of at most eight
+// points, still one collider (one report, one query result). A polygon that crosses itself is logged as an
+// error and stands in as its convex hull; one with fewer than three distinct points has no shape at all.
+// Setters refuse non-finite sizes and points, take negative sizes as 0 and clamp huge ones. The shapes never
+// touch Box2D themselves: they only describe their pieces, and Collider builds the fixtures.
 #include <vector>
 
 #include "engine/physics/collider.h"

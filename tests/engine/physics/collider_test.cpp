@@ -1,6 +1,8 @@
-// Colliders: collision and trigger reports (what they carry, whom they reach, in what order), handlers that tear
-// bodies down mid-report, shapes that follow scale, and concave polygons.
+// Colliders: collision and trigger reports (what they carry, whom they reach, in what order), handlers that
+// tear bodies down mid-report, shapes that follow scale, and concave polygons.
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,9 @@ using physics_test::Names;
 using physics_test::PhysicsScene;
 using physics_test::Reports;
 
-float Y(engine::SceneObject& o) { return o.transform().position().y; }
+float Y(engine::SceneObject& o) {
+  return o.transform().position().y;
+}
 
 // Writes "receiver:what:other" into a log shared by several objects, to see the order of delivery.
 struct Journal : engine::Component {
@@ -38,7 +42,8 @@ TEST(ColliderTest, ACollisionReportCarriesTheImpactSpeed) {
     auto& floorLog = floor.AddComponent<Reports>();
     auto& ball = s.Ball("ball", {0, drop + 0.25f}, 0.25f);
     auto& ballLog = ball.AddComponent<Reports>();
-    for (int i = 0; i < 120 && ballLog.entries.empty(); ++i) s.Step();
+    for (int i = 0; i < 120 && ballLog.entries.empty(); ++i)
+      s.Step();
     ASSERT_EQ(ballLog.entries.size(), 1u) << "drop " << drop;
     const float expected = std::sqrt(2 * g * drop);
     EXPECT_NEAR(ballLog.entries[0].speed, expected, expected * 0.04f) << "drop " << drop;
@@ -62,7 +67,8 @@ TEST(ColliderTest, ReportsReachTheColliderAndItsBodyInCreationOrder) {
   auto& bumper = s.Object("bumper", {-2, 0}, &cart);
   s.Circle(bumper, 0.5f);
   auto& ball = s.Ball("ball", {2, 0}, 0.5f);
-  for (auto* o : {&bumper, &cart, &ball}) o->AddComponent<Journal>().log = &log;
+  for (auto* o : {&bumper, &cart, &ball})
+    o->AddComponent<Journal>().log = &log;
   EXPECT_EQ(bumper.GetComponent<Collider>()->attachedRigidbody(), &cartBody) << "the nearest body above";
   cartBody.SetVelocity({3, 0});
   ball.GetComponent<Rigidbody2D>()->SetVelocity({-2, 0});
@@ -111,11 +117,77 @@ TEST(ColliderTest, TriggersReportEnterAndExitAndWakeWhatTheyArePlacedOn) {
   EXPECT_EQ(sleeperLog.Count("exit"), 1u);
 }
 
+TEST(ColliderTest, TurningATriggerOnAndOffStartsItsContactsAfresh) {
+  PhysicsScene s;
+  s.Wall("shelf", {0, 0}, {4, 0.2f});
+  s.Wall("floor", {0, -3}, {4, 0.2f});
+  auto& monster = s.Ball("monster", {0, 0.35f}, 0.25f);
+  auto& log = monster.AddComponent<Reports>();
+  s.Step(60);
+  ASSERT_EQ(log.Count("enter"), 1u);
+  ASSERT_NEAR(Y(monster), 0.35f, 0.01f);
+
+  // Made a trigger while resting: it now overlaps the shelf as a trigger and falls through it.
+  auto* collider = monster.GetComponent<Collider>();
+  collider->SetIsTrigger(true);
+  s.Step();
+  EXPECT_EQ(log.Count("trigger"), 1u) << "the shelf it lay on is entered as a trigger";
+  EXPECT_EQ(log.entries.back().other, "shelf");
+  s.Step(30);
+  EXPECT_LT(Y(monster), -0.2f) << "nothing holds a trigger up";
+  EXPECT_EQ(log.Count("exit"), 1u);
+
+  // Solid again in mid-air: it lands on the floor with a collision report of its own.
+  collider->SetIsTrigger(false);
+  s.Step(60);
+  EXPECT_NEAR(Y(monster), -2.65f, 0.02f);
+  EXPECT_EQ(log.Count("enter"), 2u);
+  EXPECT_EQ(log.entries.back().other, "floor");
+}
+
+TEST(ColliderTest, AMaterialCanBeReadRemovedAndRestored) {
+  PhysicsScene s;
+  s.Wall("floor", {0, -0.5f}, {4, 1});
+  auto& ball = s.Ball("ball", {0, 2.25f}, 0.25f);
+  auto* collider = ball.GetComponent<Collider>();
+  EXPECT_FALSE(collider->sharedMaterial());
+  EXPECT_EQ(collider->friction(), engine::PhysicsMaterial2D{}.friction) << "without a material: the defaults";
+  EXPECT_EQ(collider->bounciness(), 0.0f);
+
+  const engine::PhysicsMaterial2D lively{0.1f, 1.0f};
+  collider->SetSharedMaterial(lively);
+  EXPECT_EQ(collider->friction(), 0.1f);
+  EXPECT_EQ(collider->bounciness(), 1.0f);
+  auto* body = ball.GetComponent<Rigidbody2D>();
+  auto peakAfterBounce = [&] {
+    float peak = -1;
+    for (int i = 0; i < 120; ++i) {
+      s.Step();
+      if (body->velocity().y > 0)
+        peak = std::max(peak, Y(ball));
+    }
+    return peak;
+  };
+  EXPECT_GT(peakAfterBounce(), 1.8f) << "bounciness 1 sends it back up to nearly where it fell from";
+
+  // Removed (a trampoline's first second) and dropped again: the landing is dead.
+  const auto kept = collider->sharedMaterial();
+  collider->SetSharedMaterial(std::nullopt);
+  body->SetVelocity({0, 0});
+  ball.transform().SetPosition({0, 2.25f, 0});
+  EXPECT_LT(peakAfterBounce(), 0.3f) << "without its material it does not bounce";
+
+  collider->SetSharedMaterial(kept);
+  ball.transform().SetPosition({0, 2.25f, 0});
+  EXPECT_GT(peakAfterBounce(), 1.8f) << "restored, it bounces again";
+}
+
 // Breaks whatever it lands on; meanwhile changes itself in ways that touch the world.
 struct Smasher : engine::Component {
   int smashed = 0;
   void OnCollisionEnter(const engine::Collision& c) override {
-    if (c.collider->object().name() == "floor") return;
+    if (c.collider->object().name() == "floor")
+      return;
     engine::Engine::Current().Destroy(&c.collider->object());
     ++smashed;
     auto* body = object().GetComponent<Rigidbody2D>();
@@ -128,7 +200,8 @@ struct Smasher : engine::Component {
 // Takes the body away from whatever enters, leaving its collider where it is, then switches itself off.
 struct BodySnatcher : engine::Component {
   void OnTriggerEnter(Collider& other) override {
-    if (auto* body = other.attachedRigidbody()) engine::Engine::Current().Destroy(body);
+    if (auto* body = other.attachedRigidbody())
+      engine::Engine::Current().Destroy(body);
     object().SetActive(false);
   }
 };
@@ -152,9 +225,11 @@ TEST(ColliderTest, HandlersMayDestroyBodiesAndCollidersDuringReports) {
   auto& runner = s.Ball("runner", {4, 5}, 0.2f);
 
   // Frames of three steps each, so that later steps of a frame run before the frame's teardown.
-  for (int i = 0; i < 40; ++i) s.engine().Step(3.0 / 60.0);
+  for (int i = 0; i < 40; ++i)
+    s.engine().Step(3.0 / 60.0);
   EXPECT_EQ(smasher.smashed, 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(s.world().Find("crate" + std::to_string(i)), nullptr);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(s.world().Find("crate" + std::to_string(i)), nullptr);
   EXPECT_NEAR(Y(ball), 0.3f, 0.05f) << "the ball went through all three and rests on the floor";
 
   auto* runnerCollider = runner.GetComponent<Collider>();

@@ -1,4 +1,5 @@
-// Joints: a hinge motor turning its wheel (from a scene file), a fixed joint holding, and joints whose bodies go.
+// Joints: a hinge motor turning its wheel (from a scene file), a fixed joint holding, and joints whose bodies
+// go.
 #include <gtest/gtest.h>
 
 #include "tests/engine/physics/physics_test_support.h"
@@ -31,6 +32,35 @@ TEST(Joint2DTest, AHingeMotorTurnsItsWheelAndFollowsItsSpeedEachFrame) {
   }
   EXPECT_NEAR(hinge->jointSpeed(), -180.0f, 1.0f);
   EXPECT_LT(hinge->jointAngle(), 90.0f);
+}
+
+// Game code finds anchors with InverseTransformPoint, in the local space of a scaled transform.
+TEST(Joint2DTest, AnchorsAreInTheTransformsLocalSpaceScaleIncluded) {
+  PhysicsScene s;
+  auto& plank = s.Object("plank", {0, 5});
+  plank.transform().SetLocalScale({2, 1, 1});
+  plank.AddComponent<Rigidbody2D>();
+  s.Box(plank, {1, 0.2f});  // 2 wide in the world
+  auto& post = s.Object("post", {4, 5});
+  auto& postBody = post.AddComponent<Rigidbody2D>();
+  postBody.SetBodyType(engine::RigidbodyType2D::Static);
+  post.transform().SetLocalScale({0.5f, 0.5f, 1});
+
+  // The plank's right end pinned to the post at the world point (1, 5): (0.5, 0) for the plank's transform,
+  // (-6, 0) for the post's.
+  auto& pin = plank.AddComponent<HingeJoint2D>();
+  const Vec2 world{1, 5};
+  pin.SetAnchor(plank.transform().InverseTransformPoint(world));
+  pin.SetConnectedBody(&postBody);
+  pin.SetConnectedAnchor(post.transform().InverseTransformPoint(world));
+  EXPECT_NEAR(pin.anchor().x, 0.5f, 1e-6f);
+  EXPECT_NEAR(pin.connectedAnchor().x, -6.0f, 1e-5f);
+  s.Step(60);
+  ASSERT_TRUE(pin.active());
+  const Vec2 held = plank.transform().TransformPoint(pin.anchor());
+  EXPECT_NEAR(held.x, world.x, 0.01f) << "the plank's end stays on the pin";
+  EXPECT_NEAR(held.y, world.y, 0.01f);
+  EXPECT_LT(plank.transform().position().y, 4.5f) << "while the rest of it swings down";
 }
 
 TEST(Joint2DTest, AJointWhoseBodyGoesAwayBreaksQuietly) {

@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine with the physics subsystem and components, on the physics fixture content, plus small builders
-// for bodies and colliders and a component that records the reports its object receives.
+// A headless engine with the physics subsystem and components, on the physics fixture content, plus small
+// builders for bodies and colliders and a component that records the reports its object receives.
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +32,8 @@ inline testing_support::HarnessOptions Options() {
 // The engine may one day add its physics itself; then these find it instead of adding a second one.
 inline engine::PhysicsWorld& EnsurePhysics(engine::Engine& e) {
   engine::RegisterPhysicsComponents(e.registry());
-  if (auto* p = e.Get<engine::PhysicsWorld>()) return *p;
+  if (auto* p = e.Get<engine::PhysicsWorld>())
+    return *p;
   return e.AddSubsystem<engine::PhysicsWorld>(e.project());
 }
 
@@ -47,11 +48,16 @@ struct Reports : engine::Component {
   void OnCollisionEnter(const engine::Collision& c) override {
     entries.push_back({"enter", c.collider->object().name(), c.relativeSpeed(), c.relativeVelocity});
   }
-  void OnTriggerEnter(engine::Collider& other) override { entries.push_back({"trigger", other.object().name(), 0, {}}); }
-  void OnTriggerExit(engine::Collider& other) override { entries.push_back({"exit", other.object().name(), 0, {}}); }
+  void OnTriggerEnter(engine::Collider& other) override {
+    entries.push_back({"trigger", other.object().name(), 0, {}});
+  }
+  void OnTriggerExit(engine::Collider& other) override {
+    entries.push_back({"exit", other.object().name(), 0, {}});
+  }
   size_t Count(const std::string& what) const {
     size_t n = 0;
-    for (const auto& e : entries) n += e.what == what ? 1 : 0;
+    for (const auto& e : entries)
+      n += e.what == what ? 1 : 0;
     return n;
   }
 };
@@ -102,7 +108,8 @@ class PhysicsScene {
 
 inline std::vector<std::string> Names(const std::vector<engine::Collider*>& colliders) {
   std::vector<std::string> out;
-  for (const auto* c : colliders) out.push_back(c->object().name());
+  for (const auto* c : colliders)
+    out.push_back(c->object().name());
   return out;
 }
 
