@@ -13,6 +13,9 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
+
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -28,6 +31,7 @@
 #include "engine/layers.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "game/content/content_checker.h"
 #include "game/game.h"
 
 namespace {
@@ -68,6 +72,41 @@ int PrintPrefs(const std::optional<std::filesystem::path>& dataDir) {
     std::visit([&](const auto& v) { out[key] = v; }, value);
   }
   std::cout << out.dump() << "\n";  // nlohmann's object keeps keys sorted
+  return 0;
+}
+
+// Checks the whole content folder on an engine of its own, whose data folder is thrown away: a check never touches
+// a player's saves. Prints one line per problem; exits 1 when there is any.
+int CheckContent(const std::optional<std::filesystem::path>& contentDir, const std::filesystem::path& executable) {
+  auto content = engine::Resources::LocateContent(contentDir, executable);
+  if (!content) {
+    std::cerr << "grumblenook: no content folder found" << (contentDir ? " at " + contentDir->string() : "") << "\n";
+    return 1;
+  }
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("grumblenook-check-" + std::to_string(::getpid()));
+  std::vector<std::string> problems;
+  {
+    engine::EngineConfig config;
+    config.contentDir = *content;
+    config.generatedDir = engine::Resources::LocateGenerated(executable);
+    config.dataDir = scratch;
+    config.app.headless = true;
+    config.logToFile = false;
+    engine::Engine eng(std::move(config));
+    engine::InstallLayers(eng);
+    game::RegisterComponents(eng.registry());
+    problems = game::ContentChecker(eng).Run();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+  for (const std::string& p : problems) std::cout << p << "\n";
+  if (!problems.empty()) {
+    std::cerr << "grumblenook: " << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << " in "
+              << content->string() << "\n";
+    return 1;
+  }
+  std::cout << "content is fine: " << content->string() << "\n";
   return 0;
 }
 
@@ -230,6 +269,9 @@ int main(int argc, char** argv) {
   auto* prefs = app.add_subcommand("prefs", "Print the save store as JSON");
   std::string prefsDataDir;
   prefs->add_option("--data-dir", prefsDataDir, "Folder of the save store");
+  auto* checkContent = app.add_subcommand("check-content", "Check every file of the content folder; list the problems");
+  std::string checkContentDir;
+  checkContent->add_option("--content", checkContentDir, "The content folder to check")->check(CLI::ExistingDirectory);
 
   try {
     app.parse(argc, argv);
@@ -251,7 +293,14 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return Run(opt, ec ? std::filesystem::absolute(argv[0]) : exe);
+    const std::filesystem::path executable = ec ? std::filesystem::absolute(argv[0]) : exe;
+    if (*checkContent) {
+      std::optional<std::filesystem::path> dir;
+      if (!checkContentDir.empty()) dir = checkContentDir;
+      else if (opt.contentDir) dir = opt.contentDir;
+      return CheckContent(dir, executable);
+    }
+    return Run(opt, executable);
   } catch (const std::exception& e) {
     std::cerr << "grumblenook: " << e.what() << "\n";
     return 1;

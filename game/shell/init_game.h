@@ -80,6 +80,12 @@ class InitGame : public engine::Component {
   void SetMusicAndSoundFromSettings();
   // The snapshot the flags select, or empty when the two sound flags disagree (nothing changes then).
   std::string SnapshotFor() const;
+  // The seven snapshots this root switches between.
+  std::vector<std::string> SnapshotNames() const {
+    return {allEnableSnapshot,          allEnablePausedSnapshot,          UIOnGameOnMusicOffSnapshot,
+            UIOnGameOnMusicOffPausedSnapshot, UIOnGameOffMusicOnSnapshot, UIOnGameOffMusicOnPausedSnapshot,
+            AllOffSnapshot};
+  }
 
   bool isPrisonBuild() const { return buildSettings.isPrisonBuild || forcePrisonBuild; }
   LevelTables levelTables() const { return {roomsWithLevelCount, cannonLevelCount, eliminatorLevelCount}; }

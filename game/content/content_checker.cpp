@@ -1,0 +1,224 @@
+#include "game/content/content_checker.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include "engine/anim/animation_controller.h"
+#include "engine/anim/cut_scene.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/core/content_error.h"
+#include "engine/core/engine.h"
+#include "engine/core/world.h"
+#include "engine/io/resources.h"
+#include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_manager.h"
+#include "game/shell/init_game.h"
+
+namespace fs = std::filesystem;
+
+namespace game {
+
+namespace {
+
+// The resource path of a content file: its path below the content folder without the extension.
+std::string ResourcePath(const std::string& contentPath) {
+  return fs::path(contentPath).replace_extension().generic_string();
+}
+
+}  // namespace
+
+std::vector<std::string> ContentChecker::Run() {
+  problems_.clear();
+  CheckScenes();
+  CheckTemplates();
+  CheckAnimations();
+  CheckCutScenes();
+  CheckLanguages();
+  CheckCredits();
+  CheckMixer();
+  CheckPictureSources();
+  return problems_;
+}
+
+std::vector<std::string> ContentChecker::FilesUnder(const std::string& folder, const std::string& extension) const {
+  std::vector<std::string> files;
+  const fs::path root = engine_.resources().contentRoot();
+  std::error_code ec;
+  if (!fs::is_directory(root / folder, ec)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(root / folder, ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == extension) {
+      files.push_back(entry.path().lexically_relative(root).generic_string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+void ContentChecker::CheckScenes() {
+  for (const auto& scene : engine_.scenes().buildScenes()) {
+    try {
+      engine_.loader().CheckScene(scene.file);
+    } catch (const engine::ContentError& e) {
+      Problem(e.what());
+    }
+  }
+}
+
+void ContentChecker::CheckTemplates() {
+  for (const std::string& file : FilesUnder("templates", ".json")) {
+    const std::string name = fs::path(file).lexically_relative("templates").replace_extension().generic_string();
+    try {
+      engine::SceneObject& root = engine_.loader().BuildTemplate(name);
+      engine_.world().Destroy(root);
+      engine_.world().FlushDestroyed();
+    } catch (const engine::ContentError& e) {
+      Problem(e.what());
+    }
+  }
+}
+
+void ContentChecker::CheckAnimations() {
+  for (const std::string& file : FilesUnder("animations", ".json")) {
+    try {
+      engine::AnimationLibrary::Of(engine_).Load(ResourcePath(file));
+    } catch (const engine::ContentError& e) {
+      Problem(e.what());
+    }
+  }
+}
+
+void ContentChecker::CheckCutScenes() {
+  for (const std::string& file : FilesUnder("cutscenes", ".json")) {
+    try {
+      engine::CutSceneLibrary::Of(engine_).Load(ResourcePath(file));
+    } catch (const engine::ContentError& e) {
+      Problem(e.what());
+    }
+  }
+}
+
+void ContentChecker::CheckLanguages() {
+  const std::vector<std::string> files = FilesUnder("localization", ".xml");
+  if (std::find(files.begin(), files.end(), "localization/English.xml") == files.end()) {
+    Problem("localization/English.xml: missing (every other language falls back to it)");
+  }
+  for (const std::string& file : files) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_file((engine_.resources().contentRoot() / file).c_str());
+    if (!parsed) {
+      Problem(file + ": not valid XML (" + parsed.description() + " at offset " + std::to_string(parsed.offset) + ")");
+      continue;
+    }
+    const pugi::xml_node root = doc.child("localization");
+    if (!root) {
+      Problem(file + ": the root element must be <localization>");
+      continue;
+    }
+    int index = 0;
+    for (const pugi::xml_node loc : root.children("loc")) {
+      const std::string where = file + ": loc " + std::to_string(index++);
+      const std::string name = loc.attribute("name").value();
+      if (name.empty()) Problem(where + ": no \"name\"");
+      if (!loc.attribute("text")) Problem(where + (name.empty() ? "" : " \"" + name + "\"") + ": no \"text\"");
+      if (const pugi::xml_attribute space = loc.attribute("lineSpace")) {
+        const std::string value = space.value();
+        char* end = nullptr;
+        std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || value.find(',') != std::string::npos) {
+          Problem(where + " \"" + name + "\": \"lineSpace\" is not a number written with a point: \"" + value + "\"");
+        }
+      }
+    }
+  }
+}
+
+void ContentChecker::CheckCredits() {
+  const auto text = engine_.resources().LoadText("infoText");
+  if (!text) {
+    Problem("infoText.xml: missing (the credits page would be empty)");
+    return;
+  }
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_string(text->c_str());
+  if (!parsed) {
+    Problem("infoText.xml: not valid XML (" + std::string(parsed.description()) + " at offset " +
+            std::to_string(parsed.offset) + ")");
+  }
+}
+
+void ContentChecker::CheckMixer() {
+  const auto file = engine_.resources().Find("audio/mixer");
+  if (!file) {
+    Problem("audio/mixer.json: missing (every sound would play at full level)");
+    return;
+  }
+  engine::AudioMixer mixer;
+  try {
+    mixer = engine::AudioMixer::Load(*file);
+  } catch (const engine::ContentError& e) {
+    Problem(e.what());
+    return;
+  }
+  // The snapshots the root object switches between, as the boot scene names them.
+  const auto& scenes = engine_.scenes().buildScenes();
+  if (scenes.empty()) return;
+  std::vector<engine::SceneObject*> tops;
+  try {
+    tops = engine_.loader().BuildScene(scenes.front().file);
+  } catch (const engine::ContentError&) {
+    return;  // already reported with the scenes
+  }
+  for (engine::SceneObject* top : tops) {
+    const InitGame* root = top->GetComponent<InitGame>();
+    if (!root) continue;
+    for (const std::string& name : root->SnapshotNames()) {
+      if (!mixer.FindSnapshot(name)) {
+        Problem("audio/mixer.json: no snapshot \"" + name + "\" (the boot scene's root switches to it)");
+      }
+    }
+  }
+  for (engine::SceneObject* top : tops) engine_.world().Destroy(*top);
+  engine_.world().FlushDestroyed();
+}
+
+void ContentChecker::CheckPictureSources() {
+  const fs::path root = engine_.resources().contentRoot();
+  std::vector<std::string> files = FilesUnder("scenes", ".json");
+  const std::vector<std::string> templates = FilesUnder("templates", ".json");
+  files.insert(files.end(), templates.begin(), templates.end());
+  for (const std::string& file : files) {
+    std::ifstream in(root / file);
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) continue;  // reported with the scenes and templates
+    std::vector<std::string> missing;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+      if (j.is_string()) {
+        const std::string& path = j.get_ref<const std::string&>();
+        if (path.starts_with("art/") && path.ends_with(".png")) {
+          const fs::path png = root / path;
+          const fs::path svg = fs::path(png).replace_extension(".svg");
+          std::error_code ec;
+          if (!fs::exists(png, ec) && !fs::exists(svg, ec) &&
+              std::find(missing.begin(), missing.end(), path) == missing.end()) {
+            missing.push_back(path);
+          }
+        }
+      } else if (j.is_structured()) {
+        for (const auto& item : j) walk(item);
+      }
+    };
+    walk(json);
+    for (const std::string& path : missing) {
+      Problem(file + ": the picture \"" + path + "\" has no source in the content folder (" +
+              fs::path(path).replace_extension(".svg").generic_string() + " or the PNG itself)");
+    }
+  }
+}
+
+}  // namespace game

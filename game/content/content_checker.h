@@ -1,0 +1,45 @@
+#pragma once
+// Checks a whole content folder before a player ever meets it: every scene of the build's list and every template
+// builds with the game's components, every animation, cut-scene, language and credits file parses, and the mixer
+// file holds the snapshots the game switches between. Each problem is one line naming the file, the place in it and
+// what is wrong; the program's check-content command prints them and fails when there is any.
+//
+// It runs on an engine of its own (headless, with a throwaway data folder), builds objects only to check them and
+// destroys them again, and never writes to the content.
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class ContentChecker {
+ public:
+  explicit ContentChecker(engine::Engine& engine) : engine_(engine) {}
+
+  // Every problem found, in a stable order (by kind of file, then by path).
+  std::vector<std::string> Run();
+
+ private:
+  void CheckScenes();
+  void CheckTemplates();
+  void CheckAnimations();
+  void CheckCutScenes();
+  void CheckLanguages();
+  void CheckCredits();
+  void CheckMixer();
+  // Every picture a scene or template names ("art/....png") has its source in the content folder: an SVG the build
+  // rasterises, or the PNG itself. The build's own copy does not count: it would hide a deleted source until the
+  // next clean build.
+  void CheckPictureSources();
+  // Content paths of the files with that extension below a content folder, sorted.
+  std::vector<std::string> FilesUnder(const std::string& folder, const std::string& extension) const;
+  void Problem(std::string line) { problems_.push_back(std::move(line)); }
+
+  engine::Engine& engine_;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace game

@@ -1,0 +1,100 @@
+// The content check: silent on the game's own content, and one line naming the file and the fault for each kind of
+// mistake a designer can make, on a copy of the content with that one mistake in it.
+#include "game/content/content_checker.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/engine_harness.h"
+
+namespace fs = std::filesystem;
+using testing_support::EngineHarness;
+using testing_support::HarnessOptions;
+using testing_support::TempDir;
+
+namespace {
+
+std::vector<std::string> Check(const fs::path& content) {
+  HarnessOptions options;
+  options.content = content;
+  EngineHarness h(options);
+  return game::ContentChecker(h.engine()).Run();
+}
+
+void Write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+void Replace(const fs::path& file, const std::string& from, const std::string& to) {
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from << " not in " << file;
+  text.replace(at, from.size(), to);
+  Write(file, text);
+}
+
+TEST(ContentCheckerTest, TheGamesOwnContentHasNoProblems) {
+  const auto problems = Check(GRUMBLENOOK_CONTENT_DIR);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST(ContentCheckerTest, EachKindOfMistakeIsOneLineNamingTheFileAndTheFault) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+    std::vector<std::string> expected;  // the file first; every piece must be in some problem line
+  };
+  const Case cases[] = {
+      {"a component type that does not exist",
+       [](const fs::path& c) { Replace(c / "scenes/_GDPR.json", R"({"type": "SetCanvasToMainCamera"})", R"({"type": "Nope"})"); },
+       {"scenes/_GDPR.json", "ConsentScreen", "Nope"}},
+      {"a broken template",
+       [](const fs::path& c) { Write(c / "templates/crate.json", R"({"name": "crate", "components": [{"type": "Image", "colour": 1}]})"); },
+       {"templates/crate.json", "colour"}},
+      {"an animation with an unknown property",
+       [](const fs::path& c) { Replace(c / "animations/quorvane_logo.json", R"("property": "alpha")", R"("property": "glow")"); },
+       {"animations/quorvane_logo.json", "glow"}},
+      {"a language entry without its text",
+       [](const fs::path& c) { Replace(c / "localization/English.xml", R"(<loc name="_loc_consentOk" text="OK"/>)", R"(<loc name="_loc_consentOk"/>)"); },
+       {"localization/English.xml", "_loc_consentOk", "no \"text\""}},
+      {"a line spacing with a comma",
+       [](const fs::path& c) { Replace(c / "localization/English.xml", R"(lineSpace="1.1")", R"(lineSpace="1,1")"); },
+       {"localization/English.xml", "_loc_consent", "1,1"}},
+      {"credits that are not XML",
+       [](const fs::path& c) { Write(c / "infoText.xml", "<credits><line>"); },
+       {"infoText.xml", "not valid XML"}},
+      {"a picture whose source was removed",
+       [](const fs::path& c) { fs::remove(c / "art/ui/button_ok.svg"); },
+       {"scenes/_GDPR.json", "art/ui/button_ok.png", "art/ui/button_ok.svg"}},
+      {"a snapshot the root switches to is missing",
+       [](const fs::path& c) { Replace(c / "audio/mixer.json", R"("name": "AllOff")", R"("name": "Silence")"); },
+       {"audio/mixer.json", "AllOff"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir copy;
+    fs::copy(GRUMBLENOOK_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
+    c.spoil(copy.path());
+    const auto problems = Check(copy.path());
+    // A broken file may also be reported where it is used (a scene naming the animation), never elsewhere.
+    ASSERT_FALSE(problems.empty()) << "none found";
+    for (const std::string& line : problems) {
+      EXPECT_NE(line.find(c.expected.front()), std::string::npos) << line << " is about another file";
+    }
+    for (const std::string& piece : c.expected) {
+      const bool named = std::any_of(problems.begin(), problems.end(),
+                                     [&](const std::string& line) { return line.find(piece) != std::string::npos; });
+      EXPECT_TRUE(named) << problems.front() << " lacks " << piece;
+    }
+  }
+}
+
+}  // namespace
