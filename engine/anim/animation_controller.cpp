@@ -330,15 +330,8 @@ std::shared_ptr<const AnimationController> AnimationLibrary::Load(const std::str
     if (path == resourcePath)
       return controller;
   }
-  auto found = resources_.Find(resourcePath);
-  if (!found)
-    throw ContentError(resourcePath + ": no such animation file in the content folder");
-  // Messages name the file as a designer sees it in the content folder.
-  const std::string file = found->lexically_relative(resources_.contentRoot()).generic_string();
-  auto text = resources_.LoadText(resourcePath);
-  if (!text)
-    throw ContentError(file + ": the animation file cannot be read");
-  auto controller = std::make_shared<const AnimationController>(AnimationController::Parse(*text, file));
+  const Resources::ContentText content = resources_.LoadContentText(resourcePath, "animation file");
+  auto controller = std::make_shared<const AnimationController>(AnimationController::Parse(content.text, content.file));
   loaded_.emplace_back(resourcePath, controller);
   return controller;
 }

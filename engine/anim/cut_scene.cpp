@@ -307,15 +307,8 @@ std::shared_ptr<const CutScene> CutSceneLibrary::Load(const std::string& resourc
     if (path == resourcePath)
       return scene;
   }
-  auto found = resources_.Find(resourcePath);
-  if (!found)
-    throw ContentError(resourcePath + ": no such cut-scene file in the content folder");
-  // Messages name the file as a designer sees it in the content folder.
-  const std::string file = found->lexically_relative(resources_.contentRoot()).generic_string();
-  auto text = resources_.LoadText(resourcePath);
-  if (!text)
-    throw ContentError(file + ": the cut-scene file cannot be read");
-  auto scene = std::make_shared<const CutScene>(CutScene::Parse(*text, file));
+  const Resources::ContentText content = resources_.LoadContentText(resourcePath, "cut-scene file");
+  auto scene = std::make_shared<const CutScene>(CutScene::Parse(content.text, content.file));
   loaded_.emplace_back(resourcePath, scene);
   return scene;
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/content_error.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -77,6 +78,18 @@ std::optional<std::filesystem::path> Resources::FindUnder(const std::filesystem:
     }
   }
   return std::nullopt;
+}
+
+Resources::ContentText Resources::LoadContentText(std::string_view resourcePath, std::string_view kind) const {
+  const auto found = Find(resourcePath);
+  if (!found) {
+    throw ContentError(std::string(resourcePath) + ": no such " + std::string(kind) + " in the content folder");
+  }
+  std::string file = found->lexically_relative(root_).generic_string();
+  if (file.empty() || file.starts_with("..")) file = found->generic_string();  // from the generated folder
+  auto text = LoadText(resourcePath);
+  if (!text) throw ContentError(file + ": the " + std::string(kind) + " cannot be read");
+  return {std::move(file), std::move(*text)};
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view resourcePath) const {

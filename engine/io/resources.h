@@ -20,6 +20,15 @@ class Resources {
   std::optional<std::string> LoadText(std::string_view resourcePath) const;
   // The file behind a resource path, or nullopt.
   std::optional<std::filesystem::path> Find(std::string_view resourcePath) const;
+
+  // A content file that must be there: its text and its name as a designer sees it in the content folder, for the
+  // messages of whatever parses it. Throws ContentError naming the path and the kind ("animation file") when it is
+  // missing or cannot be read.
+  struct ContentText {
+    std::string file;
+    std::string text;
+  };
+  ContentText LoadContentText(std::string_view resourcePath, std::string_view kind) const;
   const std::filesystem::path& contentRoot() const { return root_; }
   const std::optional<std::filesystem::path>& generatedRoot() const { return generated_; }
 
