@@ -5,6 +5,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "game/actors/actor_components.h"
+#include "game/clips/clip_components.h"
 #include "game/level/level_controller.h"
 #include "game/localization/localization.h"
 #include "game/localization/ui_text_localizator.h"
@@ -38,6 +39,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RoomSelectorController::openingRoomSelectorFromMenu = false;
   });
   RegisterActorComponents(registry);
+  RegisterClipComponents(registry);
   registry.Register<InitGame>("InitGame")
       .Field("loadingScreenController", &InitGame::loadingScreenController)
       .Field("buildSettings", &InitGame::buildSettings)

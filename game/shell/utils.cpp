@@ -7,6 +7,9 @@
 #include "engine/core/application.h"
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
+#include "engine/io/resources.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/sprite.h"
 #include "game/shell/constants.h"
 #include "game/shell/init_game.h"
 #include "game/shell/services.h"
@@ -140,6 +143,75 @@ std::string getNumOfThis() {
     store.Save();
   }
   return store.GetString(Constants::HASH_DEVICE_KEY);
+}
+
+// ---- Pictures loaded from PNG files at run time ----
+
+namespace {
+
+// A picture name must stay inside the folder: ".." or a backslash (a separator on other systems) would not.
+bool IsSafePictureName(std::string_view name) {
+  if (name.empty() || name.find('\\') != std::string_view::npos) return false;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = name.find('/', start);
+    if (name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start) == "..")
+      return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+std::filesystem::path GetPathForLoadFromFile(std::string_view pName) {
+  while (!pName.empty() && pName.front() == '/')
+    pName.remove_prefix(1);
+  if (!IsSafePictureName(pName)) {
+    engine::log::Error("picture \"{}\": a picture name must stay inside the content folder", pName);
+    return {};
+  }
+  if (!engine::Engine::exists()) {
+    engine::log::Error("picture \"{}\": no engine runs, so there is no content folder to look in", pName);
+    return {};
+  }
+  const engine::Resources& resources = Engine().resources();
+  const std::filesystem::path relative = std::string(pName) + ".png";
+  const std::filesystem::path inContent = resources.contentRoot() / relative;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(inContent, ec)) return inContent;
+  if (resources.generatedRoot()) {
+    std::filesystem::path inGenerated = *resources.generatedRoot() / relative;
+    if (std::filesystem::is_regular_file(inGenerated, ec)) return inGenerated;
+  }
+  return inContent;
+}
+
+engine::SpriteRef GetSpriteFromPng(std::string_view pName, int width, int height) {
+  const std::filesystem::path file = GetPathForLoadFromFile(pName);
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return nullptr;
+  if (width <= 0 || height <= 0) {
+    engine::log::Error("picture {}: asked for {}x{} texels; both must be above 0", file.string(), width, height);
+    return nullptr;
+  }
+  std::string error;
+  const std::string name = std::filesystem::path(std::string(pName)).filename().string();
+  std::shared_ptr<engine::Texture> texture = engine::Texture::LoadPng(file, name, &error);
+  if (!texture) {
+    engine::log::Error("picture: {}", error);
+    return nullptr;
+  }
+  // A region outside the picture would draw texels that are not there.
+  if (texture->width() < width || texture->height() < height) {
+    engine::log::Error("picture {}: is {}x{} texels, smaller than the {}x{} asked for", file.string(),
+                       texture->width(), texture->height(), width, height);
+    return nullptr;
+  }
+  // The region is counted from the picture's bottom-left corner, as the game's pictures are laid out; texel rows run
+  // from the top, so a larger picture gives its lower-left width x height.
+  const engine::RectI region{0, texture->height() - height, width, height};
+  return engine::Sprite::Create(std::move(texture), region, {0.5f, 0.5f}, 100.0f, name);
 }
 
 }  // namespace game::Utils

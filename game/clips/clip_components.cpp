@@ -1,0 +1,28 @@
+#include "game/clips/clip_components.h"
+
+#include "engine/core/engine.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/component_registry.h"
+#include "engine/ui/image.h"
+#include "game/clips/animations_storage.h"
+#include "game/clips/png_loaders.h"
+
+namespace game {
+
+void RegisterClipComponents(engine::ComponentRegistry& registry) {
+  engine::Engine::AtShutdown([] { AnimationsStorage::Reset(); });
+  registry.Register<ImageLoadFromPng>("ImageLoadFromPng")
+      .Field("scale", &ImageLoadFromPng::scale)
+      .Field("nameObject", &ImageLoadFromPng::nameObject)
+      .Field("spriteRendered", &ImageLoadFromPng::spriteRendered)
+      .Field("width", &ImageLoadFromPng::width)
+      .Field("height", &ImageLoadFromPng::height);
+  registry.Register<SpriteToSpriteRendererPngLoader>("SpriteToSpriteRendererPngLoader")
+      .Field("scale", &SpriteToSpriteRendererPngLoader::scale)
+      .Field("nameObject", &SpriteToSpriteRendererPngLoader::nameObject)
+      .Field("spriteRendered", &SpriteToSpriteRendererPngLoader::spriteRendered)
+      .Field("width", &SpriteToSpriteRendererPngLoader::width)
+      .Field("height", &SpriteToSpriteRendererPngLoader::height);
+}
+
+}  // namespace game
