@@ -66,6 +66,10 @@ TEST(GeneratedSoundsTest, TheGamesSoundsHaveTheShapesTheGameNeeds) {
       {"sounds/music/mainMenu", 20, 40, true},
       {"sounds/music/level", 4, 40, true},
       {"sounds/music/boss", 4, 40, true},
+      {"sounds/cannon/fuse", 1, 3, true},  // burns for as long as the bomb flies
+      {"sounds/ambient/night_1", 16, 30, true},
+      {"sounds/jingles/win", 2, 5, false},
+      {"sounds/explosions/explosion1", 0.5, 3, false},
   };
   AudioRig rig({}, GRUMBLENOOK_CONTENT_DIR);
   for (const auto& c : cases) {
