@@ -47,17 +47,29 @@ std::vector<std::string> ContentChecker::Run() {
 }
 
 std::vector<std::string> ContentChecker::FilesUnder(const std::string& folder, const std::string& extension) const {
+  // The content folder first, then what the build made from it (clip rigs, say); a path in both counts once.
+  std::vector<fs::path> roots = {engine_.resources().contentRoot()};
+  if (engine_.resources().generatedRoot()) roots.push_back(*engine_.resources().generatedRoot());
   std::vector<std::string> files;
-  const fs::path root = engine_.resources().contentRoot();
-  std::error_code ec;
-  if (!fs::is_directory(root / folder, ec)) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(root / folder, ec)) {
-    if (entry.is_regular_file() && entry.path().extension() == extension) {
-      files.push_back(entry.path().lexically_relative(root).generic_string());
+  for (const fs::path& root : roots) {
+    std::error_code ec;
+    if (!fs::is_directory(root / folder, ec)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder, ec)) {
+      if (entry.is_regular_file() && entry.path().extension() == extension) {
+        files.push_back(entry.path().lexically_relative(root).generic_string());
+      }
     }
   }
   std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
   return files;
+}
+
+fs::path ContentChecker::Locate(const std::string& file) const {
+  const fs::path inContent = engine_.resources().contentRoot() / file;
+  std::error_code ec;
+  if (fs::exists(inContent, ec) || !engine_.resources().generatedRoot()) return inContent;
+  return *engine_.resources().generatedRoot() / file;
 }
 
 void ContentChecker::CheckScenes() {
@@ -193,7 +205,7 @@ void ContentChecker::CheckPictureSources() {
   const std::vector<std::string> templates = FilesUnder("templates", ".json");
   files.insert(files.end(), templates.begin(), templates.end());
   for (const std::string& file : files) {
-    std::ifstream in(root / file);
+    std::ifstream in(Locate(file));
     const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
     if (json.is_discarded()) continue;  // reported with the scenes and templates
     std::vector<std::string> missing;

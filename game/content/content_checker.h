@@ -6,6 +6,7 @@
 //
 // It runs on an engine of its own (headless, with a throwaway data folder), builds objects only to check them and
 // destroys them again, and never writes to the content.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,11 @@ class ContentChecker {
   // rasterises, or the PNG itself. The build's own copy does not count: it would hide a deleted source until the
   // next clean build.
   void CheckPictureSources();
-  // Content paths of the files with that extension below a content folder, sorted.
+  // Content paths of the files with that extension below a folder of the content or of the build's generated
+  // content, sorted, each once.
   std::vector<std::string> FilesUnder(const std::string& folder, const std::string& extension) const;
+  // Where a path from FilesUnder is: in the content folder, else in the generated one.
+  std::filesystem::path Locate(const std::string& file) const;
   void Problem(std::string line) { problems_.push_back(std::move(line)); }
 
   engine::Engine& engine_;
