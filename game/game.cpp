@@ -6,6 +6,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/actors/actor_components.h"
 #include "game/clips/clip_components.h"
+#include "game/clips/clip_playback_components.h"
 #include "game/level/level_controller.h"
 #include "game/localization/localization.h"
 #include "game/localization/ui_text_localizator.h"
@@ -40,6 +41,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   });
   RegisterActorComponents(registry);
   RegisterClipComponents(registry);
+  RegisterClipPlaybackComponents(registry);
   registry.Register<InitGame>("InitGame")
       .Field("loadingScreenController", &InitGame::loadingScreenController)
       .Field("buildSettings", &InitGame::buildSettings)
