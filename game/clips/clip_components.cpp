@@ -4,7 +4,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/image.h"
+#include "engine/ui/canvas.h"
 #include "game/clips/animations_storage.h"
+#include "game/clips/clip_gallery.h"
 #include "game/clips/png_loaders.h"
 
 namespace game {
@@ -23,6 +25,10 @@ void RegisterClipComponents(engine::ComponentRegistry& registry) {
       .Field("spriteRendered", &SpriteToSpriteRendererPngLoader::spriteRendered)
       .Field("width", &SpriteToSpriteRendererPngLoader::width)
       .Field("height", &SpriteToSpriteRendererPngLoader::height);
+  registry.Register<ClipGallery>("ClipGallery")
+      .Field("labels", &ClipGallery::labels)
+      .Field("secondsPerSequence", &ClipGallery::secondsPerSequence)
+      .Field("delayBetweenFrames", &ClipGallery::delayBetweenFrames);
 }
 
 }  // namespace game
