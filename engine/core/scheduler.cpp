@@ -50,14 +50,16 @@ void Scheduler::Run(double now) {
   if (running_) return;
   running_ = true;
   // Only calls that exist when the pass begins may fire in it; calls made by callbacks wait for the next pass.
-  std::vector<Entry*> due;
+  // The list keeps its capacity between passes: a frame with calls due allocates nothing once it has grown.
+  due_.clear();
   for (auto& e : entries_) {
-    if (!e->cancelled && e->due <= now + kTimeTolerance) due.push_back(e.get());
+    if (!e->cancelled && e->due <= now + kTimeTolerance) due_.push_back(e.get());
   }
-  std::stable_sort(due.begin(), due.end(), [](const Entry* a, const Entry* b) {
+  // Sequences are unique, so this order is total and an unstable sort (which needs no buffer) gives the same.
+  std::sort(due_.begin(), due_.end(), [](const Entry* a, const Entry* b) {
     return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
   });
-  for (Entry* e : due) {
+  for (Entry* e : due_) {
     if (e->cancelled) continue;  // cancelled by an earlier callback of this pass
     if (!SlotTable::Resolve(e->owner)) {
       e->cancelled = true;  // the component is gone, and its calls with it

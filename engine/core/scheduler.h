@@ -42,6 +42,7 @@ class Scheduler {
     bool cancelled = false;
   };
   std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<Entry*> due_;  // of the pass under way
   uint64_t nextSequence_ = 0;
   bool running_ = false;
 };
