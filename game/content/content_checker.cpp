@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -18,6 +19,7 @@
 #include "engine/io/resources.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_manager.h"
+#include "game/clips/clip_text.h"
 #include "game/shell/init_game.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +45,7 @@ std::vector<std::string> ContentChecker::Run() {
   CheckCredits();
   CheckMixer();
   CheckPictureSources();
+  CheckRigs();
   return problems_;
 }
 
@@ -229,6 +232,58 @@ void ContentChecker::CheckPictureSources() {
     for (const std::string& path : missing) {
       Problem(file + ": the picture \"" + path + "\" has no source in the content folder (" +
               fs::path(path).replace_extension(".svg").generic_string() + " or the PNG itself)");
+    }
+  }
+}
+
+void ContentChecker::CheckRigs() {
+  const fs::path root = engine_.resources().contentRoot();
+  std::set<std::string> artSprites;  // the names the atlas can hold: every SVG below art/clips
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "art/clips", ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".svg") artSprites.insert(entry.path().stem().string());
+  }
+  for (const std::string& file : FilesUnder("templates", ".json")) {
+    std::ifstream in(Locate(file));
+    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) continue;  // reported with the templates
+    std::set<std::string> reported;
+    std::vector<std::string> clips;  // names of the objects that carry a clip player
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+      if (j.is_object()) {
+        const auto texture = j.find("texture");
+        const auto name = j.find("name");
+        if (texture != j.end() && texture->is_string() && texture->get<std::string>().starts_with("atlas/") &&
+            name != j.end() && name->is_string()) {
+          const std::string sprite = name->get<std::string>();
+          if (!artSprites.contains(sprite) && reported.insert(sprite).second) {
+            Problem(file + ": the sprite \"" + sprite + "\" has no source in the content folder (art/clips/.../" +
+                    sprite + ".svg)");
+          }
+        }
+        const auto components = j.find("components");
+        if (components != j.end() && components->is_array() && name != j.end() && name->is_string()) {
+          for (const auto& c : *components) {
+            if (c.is_object() && c.value("type", "") == "AnimationMovieClipController") {
+              clips.push_back(name->get<std::string>());
+            }
+          }
+        }
+      }
+      if (j.is_structured()) {
+        for (const auto& item : j) walk(item);
+      }
+    };
+    walk(json);
+    for (const std::string& clip : clips) {
+      const std::string resource = "movieClips/" + clip;
+      const auto text = engine_.resources().LoadText(resource);
+      if (!text) {
+        Problem(file + ": the clip \"" + clip + "\" has no clip text (" + resource + ")");
+        continue;
+      }
+      std::string error;
+      if (!ParseClipText(*text, clip, &error)) Problem(resource + ": " + error);
     }
   }
 }

@@ -35,6 +35,9 @@ class ContentChecker {
   // rasterises, or the PNG itself. The build's own copy does not count: it would hide a deleted source until the
   // next clean build.
   void CheckPictureSources();
+  // Every clip rig (a template with a clip player) has a clip text that parses, and every atlas sprite a template
+  // names has its SVG under art/clips/ in the content folder.
+  void CheckRigs();
   // Content paths of the files with that extension below a folder of the content or of the build's generated
   // content, sorted, each once.
   std::vector<std::string> FilesUnder(const std::string& folder, const std::string& extension) const;

@@ -74,6 +74,25 @@ TEST(ContentCheckerTest, EachKindOfMistakeIsOneLineNamingTheFileAndTheFault) {
       {"a picture whose source was removed",
        [](const fs::path& c) { fs::remove(c / "art/ui/button_ok.svg"); },
        {"scenes/_GDPR.json", "art/ui/button_ok.png", "art/ui/button_ok.svg"}},
+      {"a rig sprite whose source was removed",
+       [](const fs::path& c) {
+         Write(c / "art/clips/ghost/ghost_0.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>");
+         Write(c / "movieClips/ghost.txt", "first*1*2#0$0$0$0$1$1$1#1$0$0$0$1$1$1");
+         Write(c / "templates/clips/ghost.json", R"({"name": "ghost", "children": [{"name": "ghost",
+           "components": [{"type": "AnimationMovieClipController"}], "children": [
+           {"name": "0", "components": [{"type": "SpriteRenderer",
+             "sprite": {"texture": "atlas/atlasSD-0.png", "rect": [0, 0, 4, 4], "name": "ghost_0"}}]},
+           {"name": "1", "components": [{"type": "SpriteRenderer",
+             "sprite": {"texture": "atlas/atlasSD-0.png", "rect": [0, 0, 4, 4], "name": "ghost_1"}}]}]}]})");
+       },
+       {"templates/clips/ghost.json", "ghost_1", "art/clips/"}},
+      {"a rig whose clip text is broken",
+       [](const fs::path& c) {
+         Write(c / "movieClips/wisp.txt", "first*1*1#0$0$zero$0$1$1$1");
+         Write(c / "templates/clips/wisp.json", R"({"name": "wisp", "children": [{"name": "wisp",
+           "components": [{"type": "AnimationMovieClipController"}]}]})");
+       },
+       {"movieClips/wisp", "zero"}},
       {"a snapshot the root switches to is missing",
        [](const fs::path& c) { Replace(c / "audio/mixer.json", R"("name": "AllOff")", R"("name": "Silence")"); },
        {"audio/mixer.json", "AllOff"}},
