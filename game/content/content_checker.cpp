@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,38 @@ namespace fs = std::filesystem;
 namespace game {
 
 namespace {
+
+// The sequences the game plays on each clip, with the frames a frame action needs (an action at frame k needs k + 1
+// frames, or it never fires). A clip whose rig does not exist yet is not asked for.
+struct ClipNeed {
+  const char* clip;
+  const char* sequence;
+  int frames;
+  const char* why;
+};
+constexpr const char* kMonsterSequences[] = {"first", "parts", "scare", "death", "idle",
+                                             "wink",  "action1", "action2", "laugh", "jump"};
+const std::vector<ClipNeed> kClipNeeds = [] {
+  std::vector<ClipNeed> needs = {
+      {"cannonBaza", "first", 1, "the cannon at rest"},
+      {"cannonBaza", "otkat", 4, "the recoil launches the ball at frame 3"},
+      {"cannonBaza", "deformat", 1, "the cannon's squash"},
+      {"cannonBaza", "noBombs", 1, "the cannon out of bombs"},
+      {"cannonBaza", "deformatNoBombs", 1, "the squash out of bombs"},
+      {"cannonDulo", "onlyOneAnimation", 1, "the barrel's shot"},
+      {"cannonDulo", "noBombs", 1, "the barrel out of bombs"},
+      {"cannonBall", "first", 1, "a ball at rest"},
+      {"cannonBall", "start", 1, "the burning fuse"},
+      {"explosion", "onlyOneAnimation", 6, "the blast takes effect at frame 5"},
+      {"tutorialHand", "first", 1, "the hand at rest"},
+      {"tutorialHand", "wholeHandFrame", 1, "the hand shown whole"},
+      {"tutorialHand", "touch", 1, "the hand's tap"},
+  };
+  for (const char* monster : {"monster1", "monster2", "monster3"}) {
+    for (const char* sequence : kMonsterSequences) needs.push_back({monster, sequence, 1, "a monster plays it"});
+  }
+  return needs;
+}();
 
 // The resource path of a content file: its path below the content folder without the extension.
 std::string ResourcePath(const std::string& contentPath) {
@@ -283,7 +316,22 @@ void ContentChecker::CheckRigs() {
         continue;
       }
       std::string error;
-      if (!ParseClipText(*text, clip, &error)) Problem(resource + ": " + error);
+      const std::optional<MovieClipData> data = ParseClipText(*text, clip, &error);
+      if (!data) {
+        Problem(resource + ": " + error);
+        continue;
+      }
+      for (const ClipNeed& need : kClipNeeds) {
+        if (clip != need.clip) continue;
+        const auto sequence = data->_sequences.find(need.sequence);
+        if (sequence == data->_sequences.end()) {
+          Problem(resource + ": no sequence \"" + need.sequence + "\" (" + need.why + ")");
+        } else if (static_cast<int>(sequence->second._frames.size()) < need.frames) {
+          Problem(resource + ": sequence \"" + need.sequence + "\" has " +
+                  std::to_string(sequence->second._frames.size()) + " frames, needs " + std::to_string(need.frames) +
+                  " (" + need.why + ")");
+        }
+      }
     }
   }
 }

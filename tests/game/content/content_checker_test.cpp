@@ -93,6 +93,13 @@ TEST(ContentCheckerTest, EachKindOfMistakeIsOneLineNamingTheFileAndTheFault) {
            "components": [{"type": "AnimationMovieClipController"}]}]})");
        },
        {"movieClips/wisp", "zero"}},
+      {"a clip too short for its frame action",
+       [](const fs::path& c) {
+         Write(c / "movieClips/explosion.txt", "onlyOneAnimation*3*1#0$0$0$0$1$1$1*1#0$0$0$0$1$1$1*1#0$0$0$0$1$1$1");
+         Write(c / "templates/clips/explosion.json", R"({"name": "explosion", "children": [{"name": "explosion",
+           "components": [{"type": "AnimationMovieClipController"}]}]})");
+       },
+       {"movieClips/explosion", "onlyOneAnimation", "has 3 frames, needs 6"}},
       {"a snapshot the root switches to is missing",
        [](const fs::path& c) { Replace(c / "audio/mixer.json", R"("name": "AllOff")", R"("name": "Silence")"); },
        {"audio/mixer.json", "AllOff"}},
