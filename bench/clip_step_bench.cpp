@@ -22,33 +22,13 @@
 
 #include <unistd.h>
 
+#include "bench/allocation_tally.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/clips/animation_movie_clip_controller.h"
 #include "game/clips/animations_storage.h"
-
-// Every C++ allocation of the program is counted, to show that a step allocates nothing.
-namespace {
-size_t allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// GCC sees free() meet memory from operator new and warns; here that pairing is the whole point.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -190,13 +170,13 @@ template <void (Bench::*Step)()>
 void Steps(benchmark::State& state) {
   for (int i = 0; i < kFrames; ++i)
     (bench->*Step)();  // every part has been shown once
-  const size_t before = allocations;
+  const size_t before = bench_support::AllocationCount();
   for (auto _ : state) {
     for (int i = 0; i < kStepsPerIteration; ++i)
       (bench->*Step)();
   }
-  state.counters["allocs_per_step"] =
-      static_cast<double>(allocations - before) / static_cast<double>(state.iterations() * kStepsPerIteration);
+  state.counters["allocs_per_step"] = static_cast<double>(bench_support::AllocationCount() - before) /
+                                      static_cast<double>(state.iterations() * kStepsPerIteration);
   state.counters["per_step"] = benchmark::Counter(
       kStepsPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);  // seconds
 }

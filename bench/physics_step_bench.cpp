@@ -23,6 +23,7 @@
 #include <box2d/box2d.h>
 #include <unistd.h>
 
+#include "bench/allocation_tally.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
@@ -30,30 +31,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/physics/shape_colliders.h"
-
-// Every C++ allocation of the program is counted, so the benchmarks can show that a step allocates nothing
-// once the layer's lists have grown. (Box2D takes its memory from its own block allocator through malloc, not
-// counted.)
-namespace {
-size_t allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1))
-    return p;
-  throw std::bad_alloc();
-}
-// GCC sees free() meet memory from operator new and warns; here that pairing is the whole point.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -151,8 +128,7 @@ class OurPile {
     return out;
   }
   int Awake() const {
-    return static_cast<int>(
-        std::count_if(bodies_.begin(), bodies_.end(), [](auto* b) { return b->IsAwake(); }));
+    return static_cast<int>(std::count_if(bodies_.begin(), bodies_.end(), [](auto* b) { return b->IsAwake(); }));
   }
 
  private:
@@ -215,14 +191,12 @@ class BarePile {
   std::vector<float> Poses() const {
     std::vector<float> out;
     for (const b2Body* b : bodies_) {
-      out.insert(out.end(),
-                 {b->GetPosition().x, b->GetPosition().y, b->GetAngle() * (1.0f / engine::kDegToRad)});
+      out.insert(out.end(), {b->GetPosition().x, b->GetPosition().y, b->GetAngle() * (1.0f / engine::kDegToRad)});
     }
     return out;
   }
   int Awake() const {
-    return static_cast<int>(
-        std::count_if(bodies_.begin(), bodies_.end(), [](auto* b) { return b->IsAwake(); }));
+    return static_cast<int>(std::count_if(bodies_.begin(), bodies_.end(), [](auto* b) { return b->IsAwake(); }));
   }
 
  private:
@@ -258,12 +232,12 @@ void DropPile(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto pile = std::make_unique<Pile>(pieces);
-    const size_t before = allocations;
+    const size_t before = bench_support::AllocationCount();
     state.ResumeTiming();
     for (int i = 0; i < kSteps; ++i)
       pile->Step();
     state.PauseTiming();
-    allocated += allocations - before;
+    allocated += bench_support::AllocationCount() - before;
     awake = pile->Awake();
     pile.reset();
     state.ResumeTiming();
@@ -283,14 +257,14 @@ void RestingPile(benchmark::State& state) {
   Pile pile(Layout());
   for (int i = 0; i < kSettleSteps; ++i)
     pile.Step();
-  const size_t before = allocations;
+  const size_t before = bench_support::AllocationCount();
   for (auto _ : state) {
     for (int i = 0; i < kSteps; ++i)
       pile.Step();
   }
   state.counters["awake_at_end"] = pile.Awake();
-  state.counters["allocs_per_step"] =
-      static_cast<double>(allocations - before) / static_cast<double>(state.iterations() * kSteps);
+  state.counters["allocs_per_step"] = static_cast<double>(bench_support::AllocationCount() - before) /
+                                      static_cast<double>(state.iterations() * kSteps);
   state.counters["per_step"] = benchmark::Counter(
       kSteps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);  // seconds
 }
@@ -317,8 +291,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-        continue;
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
       times_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
     }
     ConsoleReporter::ReportRuns(runs);
@@ -327,8 +300,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // one least disturbed by anything else running on the machine.
   bool Ratio(const std::string& ours, const std::string& bare, double& fastest, double& median) const {
     auto o = times_.find(ours), b = times_.find(bare);
-    if (o == times_.end() || b == times_.end())
-      return false;
+    if (o == times_.end() || b == times_.end()) return false;
     auto sorted = [](std::vector<double> v) {
       std::sort(v.begin(), v.end());
       return v;
@@ -357,8 +329,7 @@ bool SameSimulation() {
   for (size_t i = 0; i < a.size(); ++i)
     worst = std::max(worst, std::fabs(a[i] - b[i]));
   std::printf("same simulation: %s (largest difference %g; awake at the end: ours %d, bare %d of %d)\n",
-              a == b ? "yes, bit for bit" : "NO", static_cast<double>(worst), ours.Awake(), bare.Awake(),
-              kBodies);
+              a == b ? "yes, bit for bit" : "NO", static_cast<double>(worst), ours.Awake(), bare.Awake(), kBodies);
   return a == b;
 }
 
@@ -366,8 +337,7 @@ bool SameSimulation() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const bool same = SameSimulation();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -376,13 +346,12 @@ int main(int argc, char** argv) {
     const char* ours;
     const char* bare;
   };
-  for (const Pair& p :
-       {Pair{"dropped pile, first 240 steps", "BM_OurPhysicsWorld", "BM_BareBox2D"},
-        Pair{"resting pile, 240 steps", "BM_OurPhysicsWorld_Resting", "BM_BareBox2D_Resting"}}) {
+  for (const Pair& p : {Pair{"dropped pile, first 240 steps", "BM_OurPhysicsWorld", "BM_BareBox2D"},
+                        Pair{"resting pile, 240 steps", "BM_OurPhysicsWorld_Resting", "BM_BareBox2D_Resting"}}) {
     double fastest = 0, median = 0;
     if (reporter.Ratio(p.ours, p.bare, fastest, median)) {
-      std::printf("ours / bare Box2D, CPU time, %s of %d bodies: %.3f (fastest runs), %.3f (medians)\n",
-                  p.what, kBodies, fastest, median);
+      std::printf("ours / bare Box2D, CPU time, %s of %d bodies: %.3f (fastest runs), %.3f (medians)\n", p.what,
+                  kBodies, fastest, median);
     }
   }
   benchmark::Shutdown();
