@@ -19,6 +19,7 @@
 
 #include "game/clips/animations_storage.h"
 #include "game/clips/clip_text.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -141,30 +142,7 @@ BENCHMARK(BM_PlainScan)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_ParseClipText)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_StoreInitAnimationFromString)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Keeps every run's CPU time per iteration, so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      times_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // The fastest repetition (the one least disturbed by the rest of the machine) and the median, in ms.
-  bool Times(const std::string& name, double& fastest, double& median) const {
-    auto it = times_.find(name);
-    if (it == times_.end()) return false;
-    std::vector<double> v = it->second;
-    std::sort(v.begin(), v.end());
-    fastest = v.front();
-    median = v[v.size() / 2];
-    return true;
-  }
-
- private:
-  std::map<std::string, std::vector<double>> times_;
-};
+using bench_support::RatioReporter;
 
 // Every part of the corpus must come back, or the timings measure a parse that stopped early.
 bool CorpusParses(const Corpus& corpus) {

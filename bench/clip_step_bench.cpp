@@ -29,6 +29,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/clips/animation_movie_clip_controller.h"
 #include "game/clips/animations_storage.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -190,37 +191,7 @@ void BM_ClipPlayerStep(benchmark::State& state) {
 BENCHMARK(BM_DirectWrites)->Unit(benchmark::kNanosecond)->Repetitions(5);
 BENCHMARK(BM_ClipPlayerStep)->Unit(benchmark::kNanosecond)->Repetitions(5);
 
-// Keeps every run's CPU time per iteration, so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      times_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // Player over baseline, from the fastest and the median repetition of each.
-  bool Ratio(const std::string& ours, const std::string& bare, double& fastest, double& median) const {
-    auto o = times_.find(ours), b = times_.find(bare);
-    if (o == times_.end() || b == times_.end()) return false;
-    auto sorted = [](std::vector<double> v) {
-      std::sort(v.begin(), v.end());
-      return v;
-    };
-    const auto os = sorted(o->second), bs = sorted(b->second);
-    fastest = os.front() / bs.front();
-    median = os[os.size() / 2] / bs[bs.size() / 2];
-    return true;
-  }
-  double Fastest(const std::string& name) const {
-    auto it = times_.find(name);
-    return it == times_.end() ? 0 : *std::min_element(it->second.begin(), it->second.end());
-  }
-
- private:
-  std::map<std::string, std::vector<double>> times_;
-};
+using bench_support::RatioReporter;
 
 }  // namespace
 

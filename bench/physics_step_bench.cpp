@@ -31,6 +31,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/physics/shape_colliders.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -286,34 +287,7 @@ BENCHMARK(BM_OurPhysicsWorld)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BareBox2D_Resting)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_OurPhysicsWorld_Resting)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Keeps every run's CPU time per iteration, so the ratio can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      times_[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  // Ours over bare for one scenario, from the fastest and the median repetition of each; the fastest is the
-  // one least disturbed by anything else running on the machine.
-  bool Ratio(const std::string& ours, const std::string& bare, double& fastest, double& median) const {
-    auto o = times_.find(ours), b = times_.find(bare);
-    if (o == times_.end() || b == times_.end()) return false;
-    auto sorted = [](std::vector<double> v) {
-      std::sort(v.begin(), v.end());
-      return v;
-    };
-    const auto os = sorted(o->second), bs = sorted(b->second);
-    fastest = os.front() / bs.front();
-    median = os[os.size() / 2] / bs[bs.size() / 2];
-    return true;
-  }
-
- private:
-  std::map<std::string, std::vector<double>> times_;
-};
+using bench_support::RatioReporter;
 
 // The two piles must be the same simulation, or the ratio compares different work.
 bool SameSimulation() {

@@ -319,21 +319,4 @@ AnimationController AnimationController::Parse(std::string_view text, std::strin
   return c;
 }
 
-AnimationLibrary& AnimationLibrary::Of(Engine& engine) {
-  if (auto* lib = engine.Get<AnimationLibrary>())
-    return *lib;
-  return engine.AddSubsystem<AnimationLibrary>(engine.resources());
-}
-
-std::shared_ptr<const AnimationController> AnimationLibrary::Load(const std::string& resourcePath) {
-  for (const auto& [path, controller] : loaded_) {
-    if (path == resourcePath)
-      return controller;
-  }
-  const Resources::ContentText content = resources_.LoadContentText(resourcePath, "animation file");
-  auto controller = std::make_shared<const AnimationController>(AnimationController::Parse(content.text, content.file));
-  loaded_.emplace_back(resourcePath, controller);
-  return controller;
-}
-
 }  // namespace engine

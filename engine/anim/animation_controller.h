@@ -35,7 +35,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/subsystem.h"
+#include "engine/io/content_library.h"
 #include "engine/tween/ease.h"
 
 namespace engine {
@@ -96,6 +96,7 @@ struct AnimState {
 class AnimationController {
  public:
   // Reads a controller file's text; file names it in errors. Throws ContentError.
+  static constexpr const char* kFileKind = "animation file";
   static AnimationController Parse(std::string_view text, std::string file);
 
   const std::string& file() const { return file_; }
@@ -110,19 +111,6 @@ class AnimationController {
 };
 
 // The controllers of a run, each file read once and shared by every animator that plays it.
-class AnimationLibrary final : public Subsystem {
- public:
-  explicit AnimationLibrary(const Resources& resources) : resources_(resources) {}
-  // The engine's library, added to it on first use.
-  static AnimationLibrary& Of(Engine& engine);
-
-  // The controller behind a resource path ("animations/logo"). Throws ContentError when the file is missing
-  // or broken; a broken file is not remembered, so a fixed one is read again.
-  std::shared_ptr<const AnimationController> Load(const std::string& resourcePath);
-
- private:
-  const Resources& resources_;
-  std::vector<std::pair<std::string, std::shared_ptr<const AnimationController>>> loaded_;
-};
+using AnimationLibrary = ContentLibrary<AnimationController>;
 
 }  // namespace engine

@@ -296,21 +296,4 @@ CutScene CutScene::Parse(std::string_view text, std::string file) {
   return c;
 }
 
-CutSceneLibrary& CutSceneLibrary::Of(Engine& engine) {
-  if (auto* lib = engine.Get<CutSceneLibrary>())
-    return *lib;
-  return engine.AddSubsystem<CutSceneLibrary>(engine.resources());
-}
-
-std::shared_ptr<const CutScene> CutSceneLibrary::Load(const std::string& resourcePath) {
-  for (const auto& [path, scene] : loaded_) {
-    if (path == resourcePath)
-      return scene;
-  }
-  const Resources::ContentText content = resources_.LoadContentText(resourcePath, "cut-scene file");
-  auto scene = std::make_shared<const CutScene>(CutScene::Parse(content.text, content.file));
-  loaded_.emplace_back(resourcePath, scene);
-  return scene;
-}
-
 }  // namespace engine

@@ -36,7 +36,7 @@
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/math.h"
-#include "engine/core/subsystem.h"
+#include "engine/io/content_library.h"
 #include "engine/render/sprite.h"
 #include "engine/tween/ease.h"
 
@@ -89,6 +89,7 @@ class CutScene {
  public:
   // Reads a cut-scene file's text; file names it in errors. Needs a running engine (sprites, sorting layers).
   // Throws ContentError.
+  static constexpr const char* kFileKind = "cut-scene file";
   static CutScene Parse(std::string_view text, std::string file);
 
   const std::string& file() const { return file_; }
@@ -104,19 +105,6 @@ class CutScene {
 };
 
 // The cut-scenes of a run, each file read once and shared by every player that plays it.
-class CutSceneLibrary final : public Subsystem {
- public:
-  explicit CutSceneLibrary(const Resources& resources) : resources_(resources) {}
-  // The engine's library, added to it on first use.
-  static CutSceneLibrary& Of(Engine& engine);
-
-  // The cut-scene behind a resource path ("cutscenes/boss1"). Throws ContentError when the file is missing or
-  // broken; a broken file is not remembered, so a fixed one is read again.
-  std::shared_ptr<const CutScene> Load(const std::string& resourcePath);
-
- private:
-  const Resources& resources_;
-  std::vector<std::pair<std::string, std::shared_ptr<const CutScene>>> loaded_;
-};
+using CutSceneLibrary = ContentLibrary<CutScene>;
 
 }  // namespace engine

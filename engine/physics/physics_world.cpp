@@ -442,23 +442,18 @@ void PhysicsWorld::DeliverReports() {
           break;
         }
         case Report::Kind::TriggerEnter:
+        case Report::Kind::TriggerExit: {
+          void (Component::*handler)(Collider&) =
+              r.kind == Report::Kind::TriggerEnter ? &Component::OnTriggerEnter : &Component::OnTriggerExit;
           SendToSide(*me, receivers, [&](Component& c) {
             Collider* o = other.get();
             if (!o)
               return false;
-            c.OnTriggerEnter(*o);
+            (c.*handler)(*o);
             return true;
           });
           break;
-        case Report::Kind::TriggerExit:
-          SendToSide(*me, receivers, [&](Component& c) {
-            Collider* o = other.get();
-            if (!o)
-              return false;
-            c.OnTriggerExit(*o);
-            return true;
-          });
-          break;
+        }
       }
     }
   }
