@@ -7,8 +7,11 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace testing_support {
 
@@ -36,8 +39,8 @@ inline ::testing::AssertionResult HoldsBytes(const std::filesystem::path& file, 
   while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) {
     ++at;
   }
-  return ::testing::AssertionFailure() << file << " holds " << actual.size() << " bytes, expected "
-                                       << expected.size() << "; they differ from byte " << at;
+  return ::testing::AssertionFailure() << file << " holds " << actual.size() << " bytes, expected " << expected.size()
+                                       << "; they differ from byte " << at;
 }
 
 // Sets (or, with nullopt, unsets) an environment variable for the scope.
@@ -64,5 +67,23 @@ class ScopedEnv {
   std::string name_;
   std::optional<std::string> old_;
 };
+
+// A copy of the game's content in `into` whose build scene list is the three start-up scenes followed by `added`:
+// content paths ("scenes/1-1.json") each written as a scene of the one top object given as JSON.
+inline void CopyGameContentWithScenes(const std::filesystem::path& into,
+                                      const std::vector<std::pair<std::string, std::string>>& added) {
+  std::filesystem::copy(GRUMBLENOOK_CONTENT_DIR, into, std::filesystem::copy_options::recursive);
+  nlohmann::json project;
+  {
+    std::ifstream in(into / "project.json");
+    in >> project;
+  }
+  project["scenes"] = {"scenes/_boot.json", "scenes/_GDPR.json", "scenes/_QuorvaneLogo.json"};
+  for (const auto& [path, object] : added) {
+    project["scenes"].push_back(path);
+    WriteBytes(into / path, R"({"objects": [)" + object + "]}");
+  }
+  WriteBytes(into / "project.json", project.dump(2));
+}
 
 }  // namespace testing_support

@@ -25,6 +25,7 @@
 #include "game/shell/init_game.h"
 #include "game/shell/notification_center.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using game::GameManager;
@@ -68,8 +69,7 @@ void WriteStore(const fs::path& dir, const IntKeys& ints) {
 
 std::optional<int> IntOf(const Entries& e, const std::string& key) {
   auto it = e.find(key);
-  if (it == e.end())
-    return std::nullopt;
+  if (it == e.end()) return std::nullopt;
   const int* v = std::get_if<int>(&it->second);
   return v ? std::optional<int>(*v) : std::nullopt;
 }
@@ -173,12 +173,7 @@ TEST(GameManagerStartTest, SaveMigrationSendsFinishersOfRoomSixOnOnce) {
        7,
        1,
        true},
-      {"first build that migrates",
-       {{"c6-20", 3}, {"currentRoom", 1}, {"currentLevelKey", 1}},
-       "1.0.48",
-       7,
-       1,
-       true},
+      {"first build that migrates", {{"c6-20", 3}, {"currentRoom", 1}, {"currentLevelKey", 1}}, "1.0.48", 7, 1, true},
       {"room 6 last level only opened",
        {{"c6-20", 1}, {"currentRoom", 1}, {"currentLevelKey", 1}},
        "1.4.52",
@@ -243,9 +238,8 @@ TEST(GameManagerEarnedStateTest, FewerBallsEarnMoreAndAThresholdEarnsTheBetterSt
     LevelState state;
   };
   const Case cases[] = {
-      {9, LevelState::PASSED_1}, {6, LevelState::PASSED_1}, {5, LevelState::PASSED_2},
-      {4, LevelState::PASSED_2}, {3, LevelState::PASSED_3}, {2, LevelState::PASSED_4},
-      {1, LevelState::PASSED_4}, {0, LevelState::PASSED_4},
+      {9, LevelState::PASSED_1}, {6, LevelState::PASSED_1}, {5, LevelState::PASSED_2}, {4, LevelState::PASSED_2},
+      {3, LevelState::PASSED_3}, {2, LevelState::PASSED_4}, {1, LevelState::PASSED_4}, {0, LevelState::PASSED_4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.shots) + " balls");
@@ -322,25 +316,13 @@ class GameManagerFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     content_ = temp_.path() / "content";
-    fs::copy(GRUMBLENOOK_CONTENT_DIR, content_, fs::copy_options::recursive);
-    nlohmann::json project;
-    {
-      std::ifstream in(content_ / "project.json");
-      in >> project;
-    }
-    project["scenes"] = {"scenes/_boot.json", "scenes/_GDPR.json", "scenes/_QuorvaneLogo.json"};
-    const std::pair<const char*, const char*> added[] = {
-        {"_mainMenu", R"({"name": "Screen"})"},
-        {"_roomSelector", R"({"name": "Screen"})"},
-        {"_levelSelector", R"({"name": "Screen"})"},
-        {"2-15", R"({"name": "Level", "components": [{"type": "LevelController"}]})"},
-    };
-    for (const auto& [name, object] : added) {
-      const std::string path = std::string("scenes/") + name + ".json";
-      project["scenes"].push_back(path);
-      std::ofstream(content_ / path) << R"({"objects": [)" << object << "]}";
-    }
-    std::ofstream(content_ / "project.json") << project.dump(2);
+    testing_support::CopyGameContentWithScenes(
+        content_, {
+                      {"scenes/_mainMenu.json", R"({"name": "Screen"})"},
+                      {"scenes/_roomSelector.json", R"({"name": "Screen"})"},
+                      {"scenes/_levelSelector.json", R"({"name": "Screen"})"},
+                      {"scenes/2-15.json", R"({"name": "Level", "components": [{"type": "LevelController"}]})"},
+                  });
   }
 
   HarnessOptions Options() const {

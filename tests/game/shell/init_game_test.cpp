@@ -23,6 +23,7 @@
 #include "game/shell/init_game.h"
 #include "game/shell/notification_center.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using game::GameManager;
@@ -49,8 +50,7 @@ class InitGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game::StartRun(harness_.engine(), {}, std::nullopt));
-    ASSERT_TRUE(
-        harness_.StepUntil([&] { return harness_.engine().scenes().activeSceneName() == "_GDPR"; }, 5));
+    ASSERT_TRUE(harness_.StepUntil([&] { return harness_.engine().scenes().activeSceneName() == "_GDPR"; }, 5));
     root_ = InitGame::Instance.get();
     ASSERT_NE(root_, nullptr);
   }
@@ -128,11 +128,9 @@ TEST_F(InitGameTest, ApplicationPauseStopsTimeOnlyInARunningLevel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     engine::SceneObject* level = nullptr;
-    if (c.level)
-      level = &AddLevelController().object();
+    if (c.level) level = &AddLevelController().object();
     GameManager::Instance().gameState = c.state;
-    if (c.pausedByMenu)
-      Post(game::Constants::PAUSE_COUNTER_NOTIFY);
+    if (c.pausedByMenu) Post(game::Constants::PAUSE_COUNTER_NOTIFY);
 
     harness_.engine().SetApplicationPaused(true);
     EXPECT_EQ(time().timeScale, c.scaleWhileAway);
@@ -141,8 +139,7 @@ TEST_F(InitGameTest, ApplicationPauseStopsTimeOnlyInARunningLevel) {
     EXPECT_EQ(time().timeScale, c.scaleAfterReturn);
 
     Post(game::Constants::RESUME_COUNTER_NOTIFY);
-    if (level)
-      harness_.engine().Destroy(level);
+    if (level) harness_.engine().Destroy(level);
     harness_.Step();
     ASSERT_FALSE(LevelController::levelController);
   }
@@ -172,8 +169,7 @@ TEST_F(InitGameTest, ResumeWithLevelCheckLeavesAPauseMenuPaused) {
     EXPECT_EQ(InitGame::isPaused, !c.resumes);
 
     root_->ResumeGameFunc(false);
-    if (level)
-      harness_.engine().Destroy(level);
+    if (level) harness_.engine().Destroy(level);
     harness_.Step();
   }
 }
@@ -196,26 +192,14 @@ class InitGameContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     content_ = temp_.path() / "content";
-    fs::copy(GRUMBLENOOK_CONTENT_DIR, content_, fs::copy_options::recursive);
-    nlohmann::json project;
-    {
-      std::ifstream in(content_ / "project.json");
-      in >> project;
-    }
-    project["scenes"] = {"scenes/_boot.json", "scenes/_GDPR.json", "scenes/_QuorvaneLogo.json"};
-    const std::pair<const char*, const char*> added[] = {
-        {"scenes/_mainMenu.json", R"({"name": "Menu"})"},
-        {"scenes/1-1.json", R"({"name": "Level", "components": [{"type": "LevelController"}]})"},
-        {"scenes/9-1.json", R"({"name": "Level"})"},
-        {"scenes/9-4.json", R"({"name": "Level"})"},
-        {"scenesEliminator/E1.json", R"({"name": "Level"})"},
-    };
-    for (const auto& [path, object] : added) {
-      project["scenes"].push_back(path);
-      fs::create_directories((content_ / path).parent_path());
-      std::ofstream(content_ / path) << R"({"objects": [)" << object << "]}";
-    }
-    std::ofstream(content_ / "project.json") << project.dump(2);
+    testing_support::CopyGameContentWithScenes(
+        content_, {
+                      {"scenes/_mainMenu.json", R"({"name": "Menu"})"},
+                      {"scenes/1-1.json", R"({"name": "Level", "components": [{"type": "LevelController"}]})"},
+                      {"scenes/9-1.json", R"({"name": "Level"})"},
+                      {"scenes/9-4.json", R"({"name": "Level"})"},
+                      {"scenesEliminator/E1.json", R"({"name": "Level"})"},
+                  });
   }
 
   HarnessOptions Options(const fs::path& dataDir = {}) const {
@@ -323,8 +307,7 @@ TEST_F(InitGameContentTest, PrisonBuildGoesFromTheLogoToTheMenu) {
   EngineHarness harness(Options());
   ASSERT_TRUE(game::StartRun(harness.engine(), {.debug = true, .prisonBuild = true}, std::nullopt));
   EXPECT_TRUE(harness.engine().store().HasKey(game::Constants::CONSENT_PANEL_SHOWN_KEY));
-  EXPECT_TRUE(
-      harness.StepUntil([&] { return harness.engine().scenes().activeSceneName() == "_mainMenu"; }, 120))
+  EXPECT_TRUE(harness.StepUntil([&] { return harness.engine().scenes().activeSceneName() == "_mainMenu"; }, 120))
       << "ended in " << harness.engine().scenes().activeSceneName();
 }
 
