@@ -321,6 +321,8 @@ TEST(KeyValueStoreTest, KilledWriterKeepsEveryAcknowledgedSaveWhole) {
       EXPECT_EQ(store.GetString("label"), "save " + std::to_string(stored));
       EXPECT_EQ(store.GetInt("slot" + std::to_string(stored % 8)), stored);
     }
+    // The next writer counts on from what the file holds, including an unacknowledged last save.
+    acknowledged = std::max(acknowledged, stored);
   }
   EXPECT_GE(roundsWithSaves, 5) << "too few kills fell between saves for the test to mean anything";
 }
