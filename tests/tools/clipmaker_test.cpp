@@ -206,7 +206,7 @@ TEST(ClipmakerTest, EveryKindOfClipGetsItsTemplate) {
     std::string what;
     std::string svg;          // the one file of clip folder "dot", or of "duo" when it names a duo part
     std::string description;  // empty: none
-    std::string base;         // MovieClipBase or StaticMovieClip
+    std::string base;         // MovieClipBase, StaticMovieClip or the kind the description names
     nlohmann::json baseFields, prop;
     std::string rendererLayer;
   };
@@ -234,6 +234,13 @@ TEST(ClipmakerTest, EveryKindOfClipGetsItsTemplate) {
        nlohmann::json::object(),
        {{"type", "MovieClipProp"}, {"sortingLayerMovieClip", "Default"}, {"spritesAtlas", "atlasSD"}},
        "Default"},
+      {"a kind's own clip base",
+       "dot_staticMovieClip.svg",
+       R"({"clip": "dot", "component": "PieceController", "sortingLayer": "Pieces"})",
+       "PieceController",
+       nlohmann::json::object(),
+       {{"type", "MovieClipProp"}, {"sortingLayerMovieClip", "Pieces"}, {"spritesAtlas", "atlasSD"}},
+       "Pieces"},
       {"animated without a description",
        "duo_0.svg",
        "",
@@ -268,7 +275,7 @@ TEST(ClipmakerTest, EveryKindOfClipGetsItsTemplate) {
     ASSERT_EQ(t["children"].size(), 1u);
     const auto& main = t["children"][0];
     EXPECT_EQ(main["name"], clip);
-    const bool isStatic = c.base == "StaticMovieClip";
+    const bool isStatic = c.svg.find("_staticMovieClip") != std::string::npos;
     // A static clip's one renderer sits on the main child; an animated clip's on its part objects.
     const auto& renderer = isStatic ? main["components"][0] : main["children"][0]["components"][0];
     EXPECT_EQ(main.contains("children"), !isStatic);

@@ -454,9 +454,9 @@ Description ReadDescription(const fs::path& file, const Rig& rig, const std::vec
   d.file = file;
   d.order = AscendingParts(rig);
   if (rig.isStatic)
-    r.OnlyKeys(j, "", {"clip", "note", "sortingLayer"});
+    r.OnlyKeys(j, "", {"clip", "note", "component", "sortingLayer"});
   else
-    r.OnlyKeys(j, "", {"clip", "note", "sortingLayer", "parts", "hiddenAtRest", "order", "groups", "sequences"});
+    r.OnlyKeys(j, "", {"clip", "note", "component", "sortingLayer", "parts", "hiddenAtRest", "order", "groups", "sequences"});
   if (j.contains("note")) r.String(j["note"], "note");
 
   if (!j.contains("clip")) r.Fail("", "no \"clip\": the description names its clip");
@@ -465,6 +465,10 @@ Description ReadDescription(const fs::path& file, const Rig& rig, const std::vec
     r.Fail("clip",
            "\"" + d.clip + "\" but the art folder is " + rig.folder.string() + " (clip \"" + rig.clip + "\")");
 
+  if (j.contains("component")) {
+    d.component = r.String(j["component"], "component");
+    if (d.component.empty()) r.Fail("component", "an empty name (leave the key out for the plain clip base)");
+  }
   if (j.contains("sortingLayer")) {
     d.sortingLayer = r.String(j["sortingLayer"], "sortingLayer");
     const auto& clipLayers = ClipSortingLayers();

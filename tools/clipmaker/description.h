@@ -51,7 +51,11 @@
 // "note" (a string, on the description or on a sequence) is for the next animator and is not read: what the game
 // does at which frame, why a pose is as it is.
 //
-// A static clip's description may hold only "clip", "note" and "sortingLayer". The sorting layer is one of the clip
+// "component" names the clip base the rig's object carries: the level kind that plays the clip ("MonstrController",
+// "CannonBallController", ...), which must derive from the clip base of its rig (MovieClipBase for an animated clip,
+// StaticMovieClip for a static one). Without it the rig carries the plain base.
+//
+// A static clip's description may hold only "clip", "note", "component" and "sortingLayer". The sorting layer is one of the clip
 // layers (Default, Triggers, Static, ..., Cannon), which the clip object's MovieClipProp then names, or, for things
 // drawn outside them (the moon, the sky), any sorting layer of the project: the renderers carry it, MovieClipProp
 // names none, and a static clip is kept from moving itself to its MovieClipProp layer at start (useAutomaticOrder
@@ -132,6 +136,7 @@ struct Description {
   std::filesystem::path file;
   std::string clip;
   std::string sortingLayer = "Default";
+  std::string component;  // the kind's clip base on the rig's object; empty: the plain base
   std::set<int> hiddenAtRest;
   std::vector<int> order;  // rest drawing order, every part once
   std::vector<Group> groups;

@@ -29,7 +29,7 @@ Json Renderer(const AtlasSprite& s, const std::string& name, const std::string& 
 
 std::string RigTemplate(const Rig& rig, const Description& d, const AtlasIndex& atlas, bool withClipText) {
   const bool clipLayer = IsClipLayer(d.sortingLayer);
-  Json base = {{"type", rig.isStatic ? "StaticMovieClip" : "MovieClipBase"}};
+  Json base = {{"type", !d.component.empty() ? d.component : rig.isStatic ? "StaticMovieClip" : "MovieClipBase"}};
   // Outside the clip layers MovieClipProp cannot name the layer, and a static clip would move its renderer to
   // MovieClipProp's (Default) layer when it starts.
   if (rig.isStatic && !clipLayer) base["useAutomaticOrder"] = false;
