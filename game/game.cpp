@@ -5,11 +5,17 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "game/actors/actor_components.h"
+#include "game/actors/destroyable_components.h"
+#include "game/actors/monster_components.h"
 #include "game/clips/clip_components.h"
 #include "game/clips/clip_playback_components.h"
+#include "game/environment/environment_components.h"
+#include "game/level/cannon_components.h"
+#include "game/level/level_components.h"
 #include "game/level/level_controller.h"
 #include "game/localization/localization.h"
 #include "game/localization/ui_text_localizator.h"
+#include "game/menus/level_menu_components.h"
 #include "game/menus/main_menu_controller.h"
 #include "game/menus/message_box_controller.h"
 #include "game/menus/panel_base.h"
@@ -105,11 +111,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("destroyBoxWhenClose", &MessageBoxController::destroyBoxWhenClose)
       .Method("CloseMessageBox", &MessageBoxController::CloseMessageBox);
   registry.Register<MainMenuController>("MainMenuController");
-  registry.Register<LevelController>("LevelController")
-      .Field("bombs2Sculls", &LevelController::bombs2Sculls)
-      .Field("bombs3Sculls", &LevelController::bombs3Sculls)
-      .Field("bombsMedal", &LevelController::bombsMedal)
-      .Field("isEliminatorLevel", &LevelController::isEliminatorLevel);
+  // Level play: the kinds register after the clip bases they derive from.
+  RegisterLevelComponents(registry);
+  RegisterCannonComponents(registry);
+  RegisterMonsterComponents(registry);
+  RegisterDestroyableComponents(registry);
+  RegisterLevelMenuComponents(registry);
+  RegisterEnvironmentComponents(registry);
 }
 
 bool StartRun(engine::Engine& engine, const RunOptions& options, const std::optional<std::string>& scene) {

@@ -1,27 +1,128 @@
 #pragma once
-// The hub of a level scene, published as levelController while the level lives. For now it carries what the shell
-// reads from a level: that one is running, its result thresholds and shots, and the seconds spent on it.
+// The hub of a level scene, published as levelController while the level lives: it counts the monsters still
+// alive and the bombs fired, decides that the level is won and runs the night-to-day show that follows, opens and
+// closes the pause menu, carries out next level, back and restart, watches for a player who got stuck, and plays
+// the level's ambient, fire and win loops. It creates the HUD and holds the cannon.
+//
+// Every other component of a level reaches it through levelController and tests it for presence first: a level
+// being left never leaves a stale one behind (both resets, going back and OnDestroy clear it).
+//
+// The cannon lock: locked on creation and 0.3 s after unlocked ("_CanControlCannon"); the locks of the pause menu,
+// the stuck box and the win cancel that pending unlock by name, so an unlock scheduled before them never fires
+// after them. The boss-level operations arrive with the bosses.
+#include <string>
+
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/fields.h"
 #include "game/shell/game_enums.h"
 
 namespace game {
+
+class CannonController;
+class LastTouchController;
+class LevelUIController;
+class MessageBoxController;
+class MonstrController;
+
+enum class AmbientType { NIGHT_1, NIGHT_2, WIND, RAIN, VOLCANO };
 
 class LevelController : public engine::Component {
  public:
   static engine::Ref<LevelController> levelController;
   static int secondsSpentOnLevel;  // counted by the root object, in real seconds
+  static int resetCounter;         // resets of the current level in a row from the pause menu
 
+  // Set in the level scene.
+  bool bossLevel = false;
+  bool eliminatorLevel = false;
+  bool tutorialLevel = false;
+  bool canSkipLevel = true;
+  AmbientType ambientType = AmbientType::NIGHT_1;
   // Balls fired up to these counts earn two skulls, three skulls, three skulls and the medal.
   int bombs2Sculls = 5;
   int bombs3Sculls = 3;
-  int bombsMedal = 2;
-  bool isEliminatorLevel = false;
-  int shotedBombs = 0;
-  LevelState earnedLevelState = LevelState::OPENED;
+  int bombsMedal = 1;
+  float levelCameraSize = 0;
+  float levelCameraPosX = 0;
+  float bossHealthBarY = 4.3f;
+  float scaleForPauseButtonArea = 1;
+  float moonTime = 0;
+  float sunTime = 0;
+  float delayBeforeBackLight = 0;
+  float backLightTime = 0;
+  float pauseAfterlastDeadBeforeSunrise = 3;
+  float pauseAfterStartBackLightBeforeWinPanel = 4;
+  float delayBeforeCheckStuck = 5;
+  engine::Ref<MonstrController> stuckMonsterLive;
+  engine::TemplateRef stuckMessageBoxPrefab;
+  engine::TemplateRef levelUIPrefab;
+  engine::TemplateRef pauseMenuPrefab;
+  engine::TemplateRef winPanelPrefab;
+  engine::TemplateRef ratingPanelPrefab;
+  engine::TemplateRef thanksBoxPrefab;
+  engine::TemplateRef lastTouchPrefab;
+  engine::Ref<engine::AudioSource> levelControllerAS;
+  engine::Ref<engine::AudioSource> ambientAS;
+  engine::Ref<engine::AudioSource> fireAS;
+  engine::Ref<engine::AudioSource> eliminatorTapAS;
+  engine::AssetPath winKoko;
+  engine::AssetPath night_1_ambient_clip;
+  engine::AssetPath night_2_ambient_clip;
+  engine::AssetPath wind_ambient_clip;
+  engine::AssetPath rain_ambient_clip;
+  engine::AssetPath volcano_ambient_clip;
+  float speedOfStopAS = 0.05f;
+
+  // Run time, read by others.
+  LevelState earnedLevelState = LevelState::OPENED;  // what the game manager stored for this attempt
+  bool isSunriseStarted = false;
+  engine::Ref<LastTouchController> lastTouchController;  // made by the cannon on its first shot
+
+  bool IsLevelPassed() const { return _levelPassed; }
+  int GetShotedBombs() const { return _shotedBombs; }
+  int GetCollectedBombs() const { return _collectedBombs; }
+  int totalMonsters() const { return _totalMonsters; }
+  CannonController* cannon() const;
+  LevelUIController* levelUI() const;
+
+  void CollectEliminatorBomb(int pBombs);
+  void SetLevelHasFire();
+  void SetRainObject(engine::SceneObject* rain);
+  void ShootFromHandTap(engine::Vec3 pos, engine::Vec3 posVisual);
+  void ShakeSky();
+  void ShakeBackground();
+  void CheckForLevelStuck();
+  void ResetLevelHandler();
+  void ResetLevelHandlerFromWinScreen();
+  void InstantPauseMenu();
+  void DEBUG_LevelPassed();
 
   void Awake() override;
+  void Start() override;
+  void Update() override;
   void OnDestroy() override;
+
+ private:
+  int _totalMonsters = 0;
+  int _shotedBombs = 0;
+  int _collectedBombs = 0;
+  bool _levelPassed = false;
+  engine::Ref<CannonController> _cannonScript;
+  engine::Ref<LevelUIController> _levelUIController;
 };
 
 }  // namespace game
+
+template <>
+struct engine::EnumNames<game::AmbientType> {
+  static constexpr std::array<std::pair<std::string_view, game::AmbientType>, 5> values{
+      {{"NIGHT_1", game::AmbientType::NIGHT_1},
+       {"NIGHT_2", game::AmbientType::NIGHT_2},
+       {"WIND", game::AmbientType::WIND},
+       {"RAIN", game::AmbientType::RAIN},
+       {"VOLCANO", game::AmbientType::VOLCANO}}};
+};

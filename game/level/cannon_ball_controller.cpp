@@ -1,0 +1,7 @@
+#include "game/level/cannon_ball_controller.h"
+
+namespace game {
+
+int CannonBallController::order = 0;
+
+}  // namespace game
