@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/io/resources.h"
@@ -252,6 +253,10 @@ LevelState GameManager::GetCurrentLevelState() const {
 void GameManager::QuitGameHandler() {
   Store().Save();
   Engine().app().Quit();
+}
+
+void GameManager::PlaySound(engine::AudioSource* audioSource) {
+  if (audioSource) audioSource->Play();
 }
 
 LevelState GameManager::EarnedState(int shots, int bombs2Sculls, int bombs3Sculls, int bombsMedal) {

@@ -14,6 +14,7 @@
 #include "game/shell/game_enums.h"
 
 namespace engine {
+class AudioSource;
 class SceneObject;
 }
 
@@ -66,6 +67,8 @@ class GameManager {
   void StartCurrentLevel();
   LevelState GetCurrentLevelState() const;
   void QuitGameHandler();
+  // Plays the source when it is set (a level object's sound that may be missing from its scene).
+  static void PlaySound(engine::AudioSource* audioSource);
 
   // The state a room level earns with s balls fired (a count equal to a threshold earns the better state).
   static LevelState EarnedState(int shots, int bombs2Sculls, int bombs3Sculls, int bombsMedal);
