@@ -231,6 +231,11 @@ void GameManager::FadeInAndLoadScene(const std::string& sceneToLoadAfter, bool w
   }
 }
 
+void GameManager::LevelPassed(bool, bool) {}
+void GameManager::StartNextLevel() {}
+void GameManager::StartCurrentEliminatorLevel() {}
+void GameManager::StartNextEliminatorLevel() {}
+
 void GameManager::StartCurrentLevel() {
   engine::log::Info("_StartCurrentLevel");
   auto& store = Store();

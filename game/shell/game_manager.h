@@ -65,6 +65,12 @@ class GameManager {
   // the cover fades out right after, otherwise it stays until the new scene removes it.
   void FadeInAndLoadScene(const std::string& sceneToLoadAfter, bool withFadeOut);
   void StartCurrentLevel();
+  // Records the result of the current level (a skip stores the skip result and sends no win event).
+  void LevelPassed(bool skip, bool skip3);
+  // What follows a passed room level: the next level, or the boss video after a room's last one.
+  void StartNextLevel();
+  void StartCurrentEliminatorLevel();
+  void StartNextEliminatorLevel();
   LevelState GetCurrentLevelState() const;
   void QuitGameHandler();
   // Plays the source when it is set (a level object's sound that may be missing from its scene).
