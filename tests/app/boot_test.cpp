@@ -17,55 +17,16 @@
 
 #include "engine/io/key_value_store.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/game_binary.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
+using testing_support::RunGame;
+using testing_support::RunResult;
+using testing_support::Summary;
 using testing_support::TempDir;
 
 namespace {
-
-struct RunResult {
-  int exitCode = -1;
-  std::string out, err;
-};
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char ch : s)
-    q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return q + "'";
-}
-
-// Runs the game binary with the arguments; its output goes to files in the scratch folder.
-RunResult RunGame(const fs::path& scratch, const std::vector<std::string>& args) {
-  const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-  std::string command = Quote(GRUMBLENOOK_BINARY);
-  for (const auto& a : args)
-    command += " " + Quote(a);
-  command += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
-  const int status = std::system(command.c_str());
-  RunResult r;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = ReadFile(out);
-  r.err = ReadFile(err);
-  return r;
-}
-
-// The last line of standard output that is a JSON object (the summary), or null.
-nlohmann::json Summary(const RunResult& r) {
-  std::istringstream lines(r.out);
-  nlohmann::json found;
-  for (std::string line; std::getline(lines, line);) {
-    auto j = nlohmann::json::parse(line, nullptr, false);
-    if (!j.is_discarded() && j.is_object())
-      found = j;
-  }
-  return found;
-}
 
 class BootTest : public ::testing::Test {
  protected:
@@ -79,14 +40,7 @@ class BootTest : public ::testing::Test {
     return RunGame(scratch(), args);
   }
 
-  // The store as the program's own prefs command prints it.
-  nlohmann::json Prefs() {
-    RunResult r = RunGame(scratch(), {"prefs", "--data-dir", data().string()});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    auto j = nlohmann::json::parse(r.out, nullptr, false);
-    EXPECT_TRUE(j.is_object()) << r.out;
-    return j.is_object() ? j : nlohmann::json::object();
-  }
+  nlohmann::json Prefs() { return testing_support::Prefs(scratch(), data()); }
 
   static void ExpectFirstStartKeys(const nlohmann::json& prefs) {
     for (const char* key : {"inited", "room_1", "currentRoom", "currentLevelKey", "c1-1", "START_COUNT_KEY",
@@ -154,7 +108,7 @@ TEST_F(BootTest, AnUnreadableStoreIsSetAsideNotLost) {
       setAside.push_back(entry.path());
   }
   ASSERT_EQ(setAside.size(), 1u);
-  EXPECT_EQ(ReadFile(setAside.front()), garbage) << "the old file is kept byte for byte";
+  EXPECT_EQ(testing_support::ReadBytes(setAside.front()), garbage) << "the old file is kept byte for byte";
   EXPECT_NE(r.err.find(setAside.front().filename().string()), std::string::npos)
       << "the message names where it went: " << r.err;
   ExpectFirstStartKeys(Prefs());
