@@ -1,14 +1,8 @@
 // The program from the outside: short headless runs of the real binary on fresh data directories, checking
 // where a launch ends, what it leaves in the store, how it treats an unreadable store and a broken scene
 // file, and that bad arguments are refused.
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
