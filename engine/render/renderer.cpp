@@ -61,8 +61,14 @@ std::optional<RotatedRect> AsRotatedRect(const Affine2& m) {
   // target.
   const bool mirrored = m.a * m.d - m.b * m.c > 0;
   const double angle = std::atan2(m.b, m.a) * 180.0 / 3.14159265358979323846;
-  return RotatedRect{
-      {cx - 0.5f * w, cy - 0.5f * h, w, h}, angle, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE};
+  SDL_FRect rect{cx - 0.5f * w, cy - 0.5f * h, w, h};
+  if (angle == 0) {
+    // Unturned quads snap their edges to whole pixels: tiles laid edge to edge then meet without the one-pixel
+    // seam that rounding each quad's corner and size on their own leaves between some of them.
+    const float left = std::round(rect.x), top = std::round(rect.y);
+    rect = {left, top, std::round(rect.x + w) - left, std::round(rect.y + h) - top};
+  }
+  return RotatedRect{rect, angle, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE};
 }
 
 }  // namespace
