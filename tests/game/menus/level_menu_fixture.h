@@ -78,6 +78,10 @@ class LevelMenuTest : public ::testing::Test {
     ASSERT_TRUE(game::StartRun(harness_.engine(), {}, std::nullopt));
     ASSERT_TRUE(harness_.StepUntil([&] { return engine().scenes().activeSceneName() == "_GDPR"; }, 5));
     ASSERT_NE(game::InitGame::Instance.get(), nullptr);
+    // An empty stage: the consent screen's full-screen backdrop would take every tap meant for the level.
+    for (engine::SceneObject* o : engine().world().SceneRoots())
+      engine().Destroy(o);
+    harness_.Step();
   }
 
   engine::Engine& engine() { return harness_.engine(); }
