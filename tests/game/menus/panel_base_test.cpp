@@ -42,8 +42,7 @@ class PanelBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game::StartRun(harness_.engine(), {}, std::nullopt));
-    ASSERT_TRUE(
-        harness_.StepUntil([&] { return harness_.engine().scenes().activeSceneName() == "_GDPR"; }, 5));
+    ASSERT_TRUE(harness_.StepUntil([&] { return harness_.engine().scenes().activeSceneName() == "_GDPR"; }, 5));
     root_ = InitGame::Instance.get();
     ASSERT_NE(root_, nullptr);
   }
@@ -150,10 +149,8 @@ TEST_F(PanelBaseTest, SlideDistanceAndTheDropComeFromTheSlidingPart) {
     SCOPED_TRACE(c.name);
     engine::SceneObject& canvas = MakeCanvas("Canvas", 0);
     auto& panel = MakePanel<CountingPanel>(canvas, 250, 3);
-    if (!c.withBack)
-      panel.backPanel = nullptr;
-    if (!c.withMove)
-      panel.parentForMove = nullptr;
+    if (!c.withBack) panel.backPanel = nullptr;
+    if (!c.withMove) panel.parentForMove = nullptr;
     panel.shouldDropDown = true;
     int arrivals = 0;
     panel.InitPanel([&] { ++arrivals; });
@@ -223,8 +220,7 @@ TEST_F(PanelBaseTest, SetUpCollectsTheButtonsUnderItsParentsAndSwitchesThemWithT
 
   engine::Canvas* drawnOn = canvas.GetComponent<engine::Canvas>();
   ASSERT_TRUE(InitGame::cameraGame);
-  EXPECT_EQ(drawnOn->worldCamera.get(), InitGame::cameraGame.get())
-      << "the canvas draws with the game camera";
+  EXPECT_EQ(drawnOn->worldCamera.get(), InitGame::cameraGame.get()) << "the canvas draws with the game camera";
 
   PressBack();
   EXPECT_EQ(panel.backPresses, 1);
