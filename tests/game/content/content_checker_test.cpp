@@ -96,7 +96,9 @@ TEST(ContentCheckerTest, EachKindOfMistakeIsOneLineNamingTheFileAndTheFault) {
       {"a clip too short for its frame action",
        [](const fs::path& c) {
          Write(c / "movieClips/explosion.txt", "onlyOneAnimation*3*1#0$0$0$0$1$1$1*1#0$0$0$0$1$1$1*1#0$0$0$0$1$1$1");
-         Write(c / "templates/clips/explosion.json", R"({"name": "explosion", "children": [{"name": "explosion",
+         // Like the generated rig, it carries the kind's clip base: the explosion template sets its fields.
+         Write(c / "templates/clips/explosion.json", R"({"name": "explosion",
+           "components": [{"type": "ExplosionController"}], "children": [{"name": "explosion",
            "components": [{"type": "AnimationMovieClipController"}]}]})");
        },
        {"movieClips/explosion", "onlyOneAnimation", "has 3 frames, needs 6"}},

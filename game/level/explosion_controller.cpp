@@ -1,0 +1,95 @@
+#include "game/level/explosion_controller.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/physics_world.h"
+#include "game/level/cannon_ball_controller.h"
+#include "game/level/random_sound.h"
+#include "game/shell/constants.h"
+#include "game/shell/notification_center.h"
+
+namespace game {
+
+namespace {
+
+// Line of sight passes through monsters, debris, decor, saw sensors and fire.
+uint32_t LineOfSightMask() {
+  return engine::kAllLayers &
+         ~engine::Engine::Current().project().LayerMask({"Monster", "PieceLayer", "NoRaycast", "SawTrigger", "Fire"});
+}
+
+bool TakesNoPush(const engine::SceneObject& o) {
+  for (const char* tag : {"Monster", "CannonBall", "Barrel", "ChainLink", "MonstersBox", "BossMonster"}) {
+    if (o.CompareTag(tag)) return true;
+  }
+  return false;
+}
+
+// Some explosion point of the actor is reached by a ray from the centre that meets nothing, or meets this very
+// collider first.
+bool Seen(const engine::PhysicsWorld& physics, engine::Vec2 center, const BaseActor& actor,
+          const engine::Collider& collider, uint32_t mask) {
+  for (const engine::Vec3& local : actor.GetPointsForExplosion()) {
+    const engine::Vec2 to = actor.transform().TransformPoint(local.xy()) - center;
+    const float distance = to.length();
+    if (distance <= 1e-6f) return true;  // nothing can stand between the centre and itself
+    const auto hit = physics.Raycast(center, to * (1 / distance), distance, mask);
+    if (!hit || hit->collider == &collider) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ExplosionController::InitExplosion() {
+  InitMovieClipBase();
+}
+
+void ExplosionController::Blow() {
+  if (blowing) return;
+  blowing = true;
+  engine::Engine& engine = engine::Engine::Current();
+  transform().SetLocalRotation(static_cast<float>(engine.random().Range(0, 360)));
+  if (AnimationMovieClipController* player = _animation.get()) {
+    player->PlayAnimation(
+        "onlyOneAnimation", [this] { EndOfExplosion(); }, false, false, 1, delayBetweenFrames, kEffectFrame,
+        [this] { _KillAround(); });
+  } else {
+    // Without its pictures the blast must still do its work.
+    _KillAround();
+    EndOfExplosion();
+  }
+  PlayRandomSound(audioSource.get(), explosionSounds);
+}
+
+void ExplosionController::_KillAround() {
+  NotificationCenter::getI().postNotification(Constants::EXPLOSION_NOTIFY, &object());
+  const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
+  if (!physics) return;
+  const uint32_t mask = LineOfSightMask();
+  const engine::Vec2 center = transform().position().xy();
+  std::vector<engine::Ref<BaseActor>> hit;
+  for (engine::Collider* collider : physics->OverlapCircleAll(center, explosionRadius)) {
+    engine::SceneObject& o = collider->object();
+    BaseActor* actor = o.GetComponent<BaseActor>();
+    if (!actor || actor->GetPointsForExplosion().empty()) continue;
+    if (o.CompareTag("CannonBall")) {
+      if (const auto* ball = o.GetComponent<CannonBallController>(); ball && ball->redBomb) continue;
+    }
+    if (!Seen(*physics, center, *actor, *collider, mask)) continue;
+    if (!o.CompareTag("Sharp")) hit.emplace_back(actor);
+    if (auto* body = o.GetComponent<engine::Rigidbody2D>(); body && !TakesNoPush(o))
+      body->AddImpulse((o.transform().position().xy() - center) * pushPower);
+  }
+  // An actor with several colliders in the circle is hit once per collider, as it is pushed once per collider.
+  for (const engine::Ref<BaseActor>& actor : hit) {
+    if (BaseActor* a = actor.get()) a->Explode(&object());
+  }
+}
+
+void ExplosionController::EndOfExplosion() {
+  if (engine::Transform* rig = GetMainChild()) rig->object().SetActive(false);
+  CallLater("DestroyMovieClip", kRemoveAfterSeconds, [this] { DestroyMovieClip(); });
+}
+
+}  // namespace game
