@@ -47,7 +47,8 @@ void DestroyingBrickController::PreparePieces() {
   engine::Engine& engine = engine::Engine::Current();
   engine::Random& random = engine.random();
   const int templates = static_cast<int>(piecesForBrick.size());
-  if (templates < 3)
+  // None is the bare rig (the clip gallery shows it); one or two is a level that forgot some.
+  if (templates > 0 && templates < 3)
     engine::log::Error("brick \"{}\": {} piece templates, the level data must give at least 3", object().name(),
                        templates);
   // 3 up to (not including) the template count; never more pieces than templates, whatever the data says.

@@ -19,11 +19,9 @@ constexpr float kSecondsBeforeRemoval = 4;
 
 void DestroyingBrickWallController::Start() {
   if (!_isInited) InitStaticMovieClip();
+  // Without a "pieces" child the wall simply vanishes when it shatters (the bare rig, as the clip gallery shows it).
   engine::SceneObject* pieces = object().FindChild("pieces");
-  if (!pieces) {
-    engine::log::Error("brick wall \"{}\": no child \"pieces\", so it shatters into nothing", object().name());
-    return;
-  }
+  if (!pieces) return;
   // All in the first frame, unlike a breakable's: a wall's pieces are few and it is hit only by explosions.
   for (engine::SceneObject* child : pieces->children()) {
     if (auto* piece = child->GetComponent<PieceController>()) {

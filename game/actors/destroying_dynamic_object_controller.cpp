@@ -22,12 +22,11 @@ constexpr float kSecondsBeforeRemoval = 4;
 void DestroyingDynamicObjectController::Start() {
   InitMovieClipBase(0, false);
   _explosionPosition = transform().position();
+  // Without a "pieces" child the object simply vanishes when it breaks (the bare rig, as the clip gallery shows it).
   tempTR = object().FindChild("pieces");
   if (engine::SceneObject* pieces = tempTR.get()) {
     _pieceControllers.assign(pieces->childCount(), nullptr);
     StartRoutine(PreparePieces(), "PreparePieces");
-  } else {
-    engine::log::Error("breakable object \"{}\": no child \"pieces\", so it breaks into nothing", object().name());
   }
   if (AnimationMovieClipController* player = _animation.get()) {
     _totalFrames = player->GetFrameCountOfAnimation(kCrackSequence);

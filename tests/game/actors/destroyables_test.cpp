@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -12,10 +13,16 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/physics/shape_colliders.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/actors/brick_wall_pool_controller.h"
+#include "game/actors/destroying_brick_controller.h"
+#include "game/actors/destroying_brick_wall_controller.h"
+#include "game/actors/destroying_bricks_pool.h"
 #include "game/actors/destroying_dynamic_object_controller.h"
 #include "game/actors/piece_controller.h"
 #include "game/level/level_controller.h"
+#include "game/shell/init_game.h"
 #include "tests/support/engine_harness.h"
 
 namespace {
@@ -42,8 +49,8 @@ class DestroyablesTest : public ::testing::Test {
 
   // An instance of a template, started and with every piece prepared (one a frame).
   template <class T>
-  T& Spawn(const std::string& name, engine::Vec3 position) {
-    engine::SceneObject* o = engine().Instantiate(engine::TemplateRef{name}, position);
+  T& Spawn(const std::string& name, engine::Vec3 position, engine::SceneObject* parent = nullptr) {
+    engine::SceneObject* o = engine().Instantiate(engine::TemplateRef{name}, position, {}, parent);
     EXPECT_NE(o, nullptr) << name;
     harness_.Step(6);
     return *o->GetComponent<T>();
@@ -94,10 +101,15 @@ TEST_F(DestroyablesTest, HardContactsCrackStageByStageAndTheLastStageBreaksAtOnc
     crate.OnCollisionEnter(Contact(stone, 400));
     EXPECT_EQ(Shown(crate), std::vector<std::string>{std::to_string(stage)}) << "hit " << stage;
   }
+  ASSERT_TRUE(crate.audioSource->clip());
+  EXPECT_EQ(crate.audioSource->clip()->name(), "sounds/objects/crate_crack");
+  EXPECT_TRUE(crate.audioSource->isPlaying());
   EXPECT_FALSE(crate._exploded);
   crate.OnCollisionEnter(Contact(stone, 301));
   EXPECT_TRUE(crate._exploded) << "the fourth crack breaks it without the delay";
   EXPECT_FALSE(crate._isDelayingBeforeBrokeFromHit);
+  EXPECT_EQ(crate.audioSource->clip()->name(), "sounds/objects/crate_break");
+  EXPECT_TRUE(crate.audioSource->isPlaying());
 }
 
 TEST_F(DestroyablesTest, WhatTouchesItDecidesBetweenACrackAScheduledBreakAndNothing) {
@@ -263,6 +275,134 @@ TEST_F(DestroyablesTest, NothingBreaksOutsideALevel) {
   glass.Explode(nullptr);
   glass.InstantBreaking(nullptr);
   EXPECT_FALSE(glass._exploded);
+}
+
+TEST_F(DestroyablesTest, AWallPieceFliesAwayFromTheExplosionInProportionToItsDistance) {
+  auto& wall = Spawn<game::DestroyingBrickWallController>("brickWall", {0, 0, 0});
+  ASSERT_EQ(wall._pieceControllers.size(), 6u);
+  game::PieceController& piece = *wall._pieceControllers.front().get();
+  engine::SceneObject& explosion = world().CreateObject("explosion");
+  explosion.transform().SetLocalPosition(piece.transform().position() - engine::Vec3{2, 0, 0});
+  wall.Explode(&explosion);
+
+  ASSERT_TRUE(wall._exploded);
+  EXPECT_FALSE(wall.spriteRenderer()->enabled());
+  EXPECT_FALSE(wall._collider->enabled());
+  const auto* body = piece.object().GetComponent<engine::Rigidbody2D>();
+  const engine::Vec2 impulse = body->velocity() * body->mass();
+  EXPECT_NEAR(impulse.x, 7, 1e-4f);
+  EXPECT_NEAR(impulse.y, 0, 1e-4f);
+}
+
+TEST_F(DestroyablesTest, AWallGroupShattersWholeAtOneExplosionWithOneSound) {
+  engine::SceneObject& group = world().CreateObject("walls");
+  group.AddComponent<game::BrickWallPoolController>();
+  std::vector<game::DestroyingBrickWallController*> walls;
+  for (int i = 0; i < 3; ++i) {
+    engine::SceneObject* o = engine().Instantiate(engine::TemplateRef{"brickWall"}, {i * 0.6f, 0, 0}, {}, &group);
+    walls.push_back(o->GetComponent<game::DestroyingBrickWallController>());
+  }
+  harness_.Step();  // the group takes its walls as a level's first frame finds them: all there
+  std::vector<engine::Ref<engine::SceneObject>> objects;
+  for (auto* wall : walls)
+    objects.emplace_back(&wall->object());
+  engine::SceneObject& explosion = world().CreateObject("explosion");
+  explosion.transform().SetLocalPosition({2, 0, 0});
+
+  walls[1]->Explode(&explosion);
+  for (size_t i = 0; i < walls.size(); ++i) {
+    EXPECT_TRUE(walls[i]->_exploded) << "wall " << i;
+    EXPECT_EQ(walls[i]->_explosionPos.x, 2) << "wall " << i << " takes the same explosion";
+    EXPECT_EQ(walls[i]->brickWallAS->isPlaying(), i == 0) << "only the group's first wall sounds";
+  }
+  harness_.Step(60 * 4 + 1);
+  for (const auto& o : objects)
+    EXPECT_FALSE(o.get()) << "every wall goes 4 s later";
+}
+
+class TappableBricksTest : public DestroyablesTest {
+ protected:
+  void SetUp() override {
+    DestroyablesTest::SetUp();
+    engine::PhysicsWorld::Find()->SetGravity({0, 0});  // the bricks stay where they are put
+    engine::SceneObject& o = world().CreateObject("camera");
+    camera_ = &o.AddComponent<engine::Camera>();
+    game::InitGame::cameraGame = camera_;
+  }
+  void TearDown() override { game::InitGame::cameraGame = nullptr; }
+
+  // A press and release by the pointer at a world point, stepping the frame of the press.
+  void Tap(engine::Vec2 world) {
+    engine::Input& input = engine().input();
+    input.PointerDown(camera_->WorldToScreen(world), std::nullopt);
+    harness_.Step();
+    input.PointerUp(camera_->WorldToScreen(world), std::nullopt);
+    harness_.Step();
+  }
+
+  game::DestroyingBrickController& Brick(engine::Vec3 at, engine::SceneObject* group = nullptr) {
+    engine::SceneObject* o = engine().Instantiate(engine::TemplateRef{"brick"}, at, {}, group);
+    auto* brick = o->GetComponent<game::DestroyingBrickController>();
+    brick->brickForPool = group != nullptr;
+    return *brick;
+  }
+
+  engine::Camera* camera_ = nullptr;
+};
+
+TEST_F(TappableBricksTest, TapsCountFromTheBricksFirstSevenTenthsOfASecondOnAndBreakIt) {
+  auto& brick = Brick({0, 0, 0});
+  const engine::Ref<engine::SceneObject> object(&brick.object());
+  harness_.Step(20);
+  Tap({0.9f, 0});  // 0.5 units from the brick's edge: inside the touch area
+  EXPECT_FALSE(brick._breaked) << "too early";
+  harness_.Step(20);
+  Tap({3, 0});
+  EXPECT_FALSE(brick._breaked) << "too far";
+  Tap({0.9f, 0});
+  ASSERT_TRUE(brick._breaked);
+  EXPECT_FALSE(brick._hardCollider->enabled());
+  EXPECT_EQ(brick._rigidBody->bodyType(), engine::RigidbodyType2D::Kinematic);
+  EXPECT_TRUE(brick.brickAS->isPlaying());
+
+  // Three or four pieces (five templates), thrown after the first crush frame. They knock into one another as
+  // they go, so their momentum together is what tells that each got its baked impulse.
+  ASSERT_GE(brick._pieceControllers.size(), 3u);
+  ASSERT_LE(brick._pieceControllers.size(), 4u);
+  harness_.Step(10);
+  engine::Vec2 momentum, baked;
+  for (const auto& piece : brick._pieceControllers) {
+    ASSERT_TRUE(piece.get());
+    EXPECT_TRUE(piece->object().activeInHierarchy());
+    const auto* body = piece->object().GetComponent<engine::Rigidbody2D>();
+    momentum = momentum + body->velocity() * body->mass();
+    baked = baked + piece->preBakedVectorOfForce;
+  }
+  EXPECT_NEAR(momentum.x, baked.x, 1e-3f);
+  EXPECT_NEAR(momentum.y, baked.y, 1e-3f);
+  ASSERT_TRUE(harness_.StepUntil([&] { return !brick.GetMainChild()->object().activeSelf(); }, 30))
+      << "hidden when the crush ends";
+  harness_.Step(60 * 5 - 1);
+  EXPECT_TRUE(object.get());
+  harness_.Step(2);
+  EXPECT_FALSE(object.get()) << "removed 5 s after the crush";
+}
+
+TEST_F(TappableBricksTest, ATapOnOneBrickOfAGroupBreaksTheWholeGroupAndNoOtherBrick) {
+  engine::SceneObject& group = world().CreateObject("bricks");
+  auto& pool = group.AddComponent<game::DestroyingBricksPool>();
+  std::vector<game::DestroyingBrickController*> grouped;
+  for (int i = 0; i < 3; ++i)
+    grouped.push_back(&Brick({i * 0.8f, 0, 0}, &group));
+  auto& lone = Brick({0, 3, 0});
+  harness_.Step(45);
+  ASSERT_EQ(pool._bricksPool.size(), 3u);
+  EXPECT_TRUE(grouped[0]->_isPartOfAllBricksDestroyingPool);
+
+  Tap({1.6f, -0.5f});  // below the last brick of the group
+  for (size_t i = 0; i < grouped.size(); ++i)
+    EXPECT_TRUE(grouped[i]->_breaked) << "brick " << i;
+  EXPECT_FALSE(lone._breaked);
 }
 
 }  // namespace
