@@ -32,6 +32,7 @@ struct LevelSpec {
   int boxes = 0;
   bool eliminator = false;
   std::string controllerFields = {};  // extra fields of the LevelController, as JSON members ("\"bombsMedal\": 2")
+  std::string night = "room1_night";  // the night background's picture
   std::string hud = {};               // the HUD template; none by default
 };
 
@@ -51,7 +52,8 @@ inline std::string LevelObjects(const LevelSpec& spec) {
         {"name": "Win", "components": [{"type": "AudioSource", "volume": 0.9, "playOnAwake": false}]}
       ]},
     {"name": "Cannon", "tag": "Cannon", "position": [-6, -3], "components": [{"type": "CannonController"}]},
-    {"name": "room1_night", "tag": "BackNight",
+    {"name": ")" + spec.night +
+                    R"(", "tag": "BackNight",
      "components": [{"type": "SpriteRenderer", "sortingLayerName": "Background"}, {"type": "BackgroundOfLevelController"}]},
     {"name": "room1_day", "tag": "BackDay",
      "components": [{"type": "SpriteRenderer", "sortingLayerName": "Background"}, {"type": "BackgroundOfLevelController"}]},
