@@ -150,14 +150,17 @@ TEST(LevelWinSequenceTest, NightTurnsToDayThenTheWinPanelComes) {
   LevelRun run({{"1-1", {.monsters = 1}}}, "1-1");
   ASSERT_TRUE(run.started());
   LevelController* level = run.level();
-  engine::SceneObject* sun = run.Find("Sun");
+  engine::SceneObject* sun = run.Find("sun");
   EXPECT_EQ(sun, nullptr) << "the sun waits, inactive, below the horizon";
-  engine::SceneObject* moon = run.Find("Moon");
+  engine::SceneObject* moon = run.Find("moon");
   ASSERT_NE(moon, nullptr);
   auto* backNight = run.Find("room1_night")->GetComponent<engine::SpriteRenderer>();
   auto* backDay = run.Find("room1_day")->GetComponent<engine::SpriteRenderer>();
+  auto* skyDay = run.Find("Sky_day")->GetComponentInChildren<engine::SpriteRenderer>();
   EXPECT_TRUE(backNight->enabled());
   EXPECT_FALSE(backDay->enabled());
+  EXPECT_FALSE(skyDay->enabled());
+  EXPECT_NEAR(run.Find("Sky_night")->transform().localScale().x, 30 * 1.05f, 1e-4) << "enlarged against shakes";
   EXPECT_EQ(run.Find("EndPointForTheMoon"), nullptr) << "the end points are read and removed";
 
   run.Kill("Monster0");
@@ -165,7 +168,7 @@ TEST(LevelWinSequenceTest, NightTurnsToDayThenTheWinPanelComes) {
   EXPECT_FALSE(level->isSunriseStarted);
   run.Step(7);
   EXPECT_TRUE(level->isSunriseStarted);
-  sun = run.Find("Sun");
+  sun = run.Find("sun");
   ASSERT_NE(sun, nullptr);
   EXPECT_TRUE(engine::Tween::IsTweening(moon, "moonDownTween"));
   EXPECT_TRUE(engine::Tween::IsTweening(sun, "sunUpTween"));
@@ -174,6 +177,7 @@ TEST(LevelWinSequenceTest, NightTurnsToDayThenTheWinPanelComes) {
 
   run.Step(2 * kSecond);
   EXPECT_TRUE(backDay->enabled());
+  EXPECT_TRUE(skyDay->enabled());
   run.Step(kSecond / 2);
   EXPECT_LT(backNight->color().a, 0.5f) << "the night fades away";
   EXPECT_NEAR(moon->transform().position().y, -7, 1e-3) << "the moon has set";
@@ -199,7 +203,7 @@ TEST(LevelWinSequenceTest, ATapSkipsTheShowOnlyAfterTheFirstSecond) {
   run.Tap();
   ASSERT_NE(level->winPanel(), nullptr) << "the panel comes at once";
   EXPECT_FALSE(level->isSunriseStarted) << "the sunrise was cancelled";
-  EXPECT_EQ(run.Find("Sun"), nullptr);
+  EXPECT_EQ(run.Find("sun"), nullptr);
   auto* ambient = run.Find("Ambient")->GetComponent<engine::AudioSource>();
   run.Step(kSecond);
   EXPECT_FALSE(ambient->isPlaying()) << "the ambient loop faded out";

@@ -1,9 +1,10 @@
 #pragma once
 // A small level scene for the level tests, written into a copy of the game's content: a level controller with its
-// win-show timings, a cannon, the night and day backgrounds (the real room 1 pictures), both skies, the moon and
-// the sun with their end points, and plain objects tagged "Monster" or "MonstersBox" that stand for monsters (a
-// test kills one by posting "MONSTER_DEAD_NOTIFY" for it). Panels come from three tiny templates of the copy:
-// "test/pauseMenu" (a message box that slides and goes when slid up), "test/winPanel" and "test/stuckBox".
+// win-show timings, a cannon, the night and day backgrounds (the real room 1 pictures), both skies (each a clip rig
+// under the object the level looks for by name), the moon and the sun with their end points, and plain objects tagged
+// "Monster" or "MonstersBox" that stand for monsters (a test kills one by posting "MONSTER_DEAD_NOTIFY" for it).
+// Panels come from three tiny templates of the copy: "test/pauseMenu" (a message box that slides and goes when slid
+// up), "test/winPanel" and "test/stuckBox".
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -57,10 +58,10 @@ inline std::string LevelObjects(const LevelSpec& spec) {
      "components": [{"type": "SpriteRenderer", "sortingLayerName": "Background"}, {"type": "BackgroundOfLevelController"}]},
     {"name": "room1_day", "tag": "BackDay",
      "components": [{"type": "SpriteRenderer", "sortingLayerName": "Background"}, {"type": "BackgroundOfLevelController"}]},
-    {"template": "clips/skyNight", "name": "Sky_night", "scale": [30, 5, 1]},
-    {"template": "clips/skyDay", "name": "Sky_day", "scale": [30, 5, 1]},
-    {"template": "clips/moon", "name": "Moon", "position": [3, 3], "components": [{"type": "MoonDummy"}]},
-    {"template": "clips/sun", "name": "Sun", "position": [-3, -6], "components": [{"type": "SunDummy"}]},
+    {"name": "Sky_night", "scale": [30, 5, 1], "children": [{"template": "clips/skyNight"}]},
+    {"name": "Sky_day", "scale": [30, 5, 1], "children": [{"template": "clips/skyDay"}]},
+    {"template": "clips/moon", "position": [3, 3], "components": [{"type": "MoonDummy"}]},
+    {"template": "clips/sun", "position": [-3, -6], "components": [{"type": "SunDummy"}]},
     {"name": "EndPointForTheMoon", "position": [5, -7]},
     {"name": "EndPointForTheSun", "position": [-4, 3])";
   out += "}";
