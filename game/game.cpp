@@ -1,5 +1,7 @@
 #include "game/game.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/scene/component_registry.h"
@@ -135,6 +137,12 @@ bool StartRun(engine::Engine& engine, const RunOptions& options, const std::opti
 nlohmann::json RunSummary() {
   nlohmann::json out;
   out["gameState"] = GameManager::inited ? GameStateName(GameManager::Instance().gameState) : "STARTING";
+  if (const LevelController* level = LevelController::levelController.get()) {
+    out["won"] = level->IsLevelPassed();
+    out["bombsFired"] = level->GetShotedBombs();
+    // Two deaths in one step can take the count below zero; no monster is left then.
+    out["monstersLeft"] = std::max(0, level->totalMonsters());
+  }
   return out;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The level controller.
+// The level controller, with every field a level scene sets and the methods scenes bind by name.
 namespace engine {
 class ComponentRegistry;
 }

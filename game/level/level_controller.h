@@ -10,6 +10,13 @@
 // The cannon lock: locked on creation and 0.3 s after unlocked ("_CanControlCannon"); the locks of the pause menu,
 // the stuck box and the win cancel that pending unlock by name, so an unlock scheduled before them never fires
 // after them. The boss-level operations arrive with the bosses.
+//
+// The win show (level_win_sequence.cpp) is a chain of delayed calls by name: "_CanSkipWinProcess" 1 s after the
+// last death, "_Sunrise", "_BacksDay", "_ShowWinPanel". A tap once skipping is allowed cancels the rest of the
+// chain and shows the win panel at once; the layers stay as the tap found them.
+//
+// The three loops (ambient, fire, win jingle) each have at most one fade running: stopping a loop first stops its
+// running fade. Fades and delayed calls count game time, so they wait while the game clock is stopped.
 #include <string>
 
 #include "engine/audio/audio_source.h"
@@ -80,7 +87,9 @@ class LevelController : public engine::Component {
   // Run time, read by others.
   LevelState earnedLevelState = LevelState::OPENED;  // what the game manager stored for this attempt
   bool isSunriseStarted = false;
+  bool winScreenShowed = false;
   engine::Ref<LastTouchController> lastTouchController;  // made by the cannon on its first shot
+  engine::Ref<MessageBoxController> stuckMessageBox;     // the open stuck box, or none
 
   bool IsLevelPassed() const { return _levelPassed; }
   int GetShotedBombs() const { return _shotedBombs; }
@@ -88,6 +97,8 @@ class LevelController : public engine::Component {
   int totalMonsters() const { return _totalMonsters; }
   CannonController* cannon() const;
   LevelUIController* levelUI() const;
+  engine::SceneObject* pauseMenu() const { return _pauseMenu.get(); }
+  engine::SceneObject* winPanel() const { return _winPanel.get(); }
 
   void CollectEliminatorBomb(int pBombs);
   void SetLevelHasFire();
@@ -100,6 +111,10 @@ class LevelController : public engine::Component {
   void ResetLevelHandlerFromWinScreen();
   void InstantPauseMenu();
   void DEBUG_LevelPassed();
+  void ShakeHealthBar();
+  void UpdateLifeOfBoss(engine::SceneObject* sender = nullptr);
+  // The level is won (the last monster died): stores the result and starts the win show. Once per level.
+  void LevelPassed();
 
   void Awake() override;
   void Start() override;
@@ -107,12 +122,73 @@ class LevelController : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // Notification handlers.
+  void OpenPauseMenu(engine::SceneObject* sender);
+  void ClosePauseMenu(engine::SceneObject* sender);
+  void NextLevelHandler(engine::SceneObject* sender);
+  void BackToLevelSelectorHandler(engine::SceneObject* sender);
+  void ShootCannonHandler(engine::SceneObject* sender);
+  void DeadMonster(engine::SceneObject* sender);
+  void ExplosionOfBomb(engine::SceneObject* sender);
+  // Binds or unbinds all eight handlers.
+  void SetNotificationHandlers(bool add);
+
+  void FindBackgrounds();
+  void StartAmbientAndMusic();
+  void ShowPauseMenu(bool dropDown);
+  void LockCannon();
+  void CanControlCannon();
+  void CheckForLevelStuckActual();
+  void CloseLevelStuckMessageBox();
+  void ResetLevel(bool fromWinScreen);
+  void SetLevelPaused(bool paused, bool instant);
+  void Post(const char* notification);
+
+  // The loops: start restores the scene's volume and plays from the start; stop fades the volume out.
+  enum class Loop { Ambient, Fire, Win };
+  void StartLoop(Loop loop);
+  void StopLoop(Loop loop);
+  engine::AudioSource* SourceOf(Loop loop) const;
+  engine::Routine FadeLoop(engine::Ref<engine::AudioSource> source);
+  void CheckSoundsFireAndAmbient();
+  void StopAmbient();
+
+  // The win show (level_win_sequence.cpp).
+  void StartWinSequence();
+  void CanSkipWinProcess();
+  void Sunrise();
+  void BacksDay();
+  void ShowWinPanel();
+  void SkipWinProcess();
+  void UpdateWinSequence();
+  void StopMusic();
+
   int _totalMonsters = 0;
   int _shotedBombs = 0;
   int _collectedBombs = 0;
   bool _levelPassed = false;
+  bool _levelHasFire = false;
+  bool _isSunrising = false;
+  bool _canSkipWinProcess = false;
   engine::Ref<CannonController> _cannonScript;
+  engine::Ref<engine::SceneObject> _levelUI;
   engine::Ref<LevelUIController> _levelUIController;
+  engine::Ref<engine::SceneObject> _pauseMenu;
+  engine::Ref<engine::SceneObject> _winPanel;
+  engine::Ref<engine::SpriteRenderer> _backNightRenderer;
+  engine::Ref<engine::SpriteRenderer> _backDayRenderer;
+  engine::Ref<engine::SpriteRenderer> _skyNightRenderer;
+  engine::Ref<engine::SpriteRenderer> _skyDayRenderer;
+  engine::Ref<engine::SceneObject> _theMoon;
+  engine::Ref<engine::SceneObject> _theSun;
+  engine::Vec3 _endPointOfMoon;
+  engine::Vec3 _endPointOfSun;
+  engine::Vec3 oldBackPosition;
+  float oldAmbientAsVolume = 1;
+  float oldFireAsVolume = 1;
+  float oldLevelAsVolume = 1;
+  engine::Ref<engine::SceneObject> _rainObject;
+  bool handlersAdded_ = false;
 };
 
 }  // namespace game

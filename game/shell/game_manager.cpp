@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/io/resources.h"
+#include "game/level/level_controller.h"
 #include "game/localization/localization.h"
 #include "game/menus/selector_statics.h"
 #include "game/shell/init_game.h"
@@ -24,6 +25,7 @@ float GameManager::storedSecondsSinceStartup = 0;
 
 namespace {
 constexpr int kMigrationBuild = 48;
+constexpr const char* kMainMenu = "_mainMenu";
 
 int BuildNumber(const std::string& version) {
   // "major.minor.build"; the build part decides the migration, so anything unreadable counts as 0.
@@ -85,8 +87,8 @@ void GameManager::InitGameManager() {
 
   engine::log::Info("Memory size: {}", app.systemMemoryMB());
   engine::log::Info("total memory before load load big resources: {}", app.systemMemoryMB());
-  isLowDevice = app.maxTextureSize() == 2048 ||
-                (app.screenWidth() < Constants::LOW_DEVICE_FRONTIER && app.screenHeight() < Constants::LOW_DEVICE_FRONTIER);
+  isLowDevice = app.maxTextureSize() == 2048 || (app.screenWidth() < Constants::LOW_DEVICE_FRONTIER &&
+                                                 app.screenHeight() < Constants::LOW_DEVICE_FRONTIER);
   engine::log::Info("total memory after load load big resources: {}", app.systemMemoryMB());
 
   PrepareInfoPage();
@@ -101,7 +103,8 @@ void GameManager::InitGameManager() {
                  CB::Bind(this, &GameManager::BackToRoomSelectorFromLevelSelector));
   nc.addCallback(Constants::ROOM_OPENED_NOTIFY, CB::Bind(this, &GameManager::RoomOpened));
   nc.addCallback(Constants::START_LEVEL_NOTIFY, CB::Bind(this, &GameManager::StartLevel));
-  nc.addCallback(Constants::BACK_TO_LEVEL_SELECTOR_NOTIFY, CB::Bind(this, &GameManager::BackToLevelSelectorFromLevel));
+  nc.addCallback(Constants::BACK_TO_LEVEL_SELECTOR_NOTIFY,
+                 CB::Bind(this, &GameManager::BackToLevelSelectorFromLevel));
   store.Save();
 }
 
@@ -173,15 +176,20 @@ void GameManager::PrepareInfoPage() {
   }
 }
 
-void GameManager::FadeTo(const std::string& scene) {
-  if (InitGame* root = InitGame::Instance.get()) {
-    root->FadeIn(scene, true, true);
-  } else {
-    Scenes().Load(scene);
-  }
+std::string GameManager::SceneOrMainMenu(const std::string& scene) {
+  if (Scenes().Exists(scene)) return scene;
+  // Covering the screen for a scene that cannot load would leave it black for good.
+  engine::log::Error("scene \"{}\" is not in the build's scene list; going to the main menu instead", scene);
+  return kMainMenu;
 }
 
-void GameManager::PlayGameHandler(engine::SceneObject* sender) { StartLevel(sender); }
+void GameManager::FadeTo(const std::string& scene) {
+  FadeInAndLoadScene(scene, true);
+}
+
+void GameManager::PlayGameHandler(engine::SceneObject* sender) {
+  StartLevel(sender);
+}
 
 void GameManager::StartLevel(engine::SceneObject*) {
   engine::log::Info("Start level");
@@ -202,7 +210,9 @@ void GameManager::OpenRoomSelectorFromMainMenu(engine::SceneObject*) {
   FadeTo("_roomSelector");
 }
 
-void GameManager::BackToTheMainMenuFromRoomSelector(engine::SceneObject*) { FadeTo("_mainMenu"); }
+void GameManager::BackToTheMainMenuFromRoomSelector(engine::SceneObject*) {
+  FadeTo("_mainMenu");
+}
 
 void GameManager::BackToRoomSelectorFromLevelSelector(engine::SceneObject*) {
   RoomSelectorController::needShiftToNextRoom = false;
@@ -218,12 +228,18 @@ void GameManager::RoomOpened(engine::SceneObject*) {
   }
 }
 
-void GameManager::BackToLevelSelectorFromLevel(engine::SceneObject*) { FadeInAndLoadScene("_levelSelector", true); }
+void GameManager::BackToLevelSelectorFromLevel(engine::SceneObject*) {
+  FadeInAndLoadScene("_levelSelector", true);
+}
 
-void GameManager::LoadLevelSelector() { FadeTo("_levelSelector"); }
+void GameManager::LoadLevelSelector() {
+  FadeTo("_levelSelector");
+}
 
 void GameManager::FadeInAndLoadScene(const std::string& sceneToLoadAfter, bool withFadeOut) {
-  const std::string scene = sceneToLoadAfter.empty() ? "_mainMenu" : sceneToLoadAfter;
+  const std::string scene = SceneOrMainMenu(sceneToLoadAfter.empty() ? kMainMenu : sceneToLoadAfter);
+  // Only a level takes the cover away itself; any other scene it falls back to needs it faded out.
+  if (scene != sceneToLoadAfter) withFadeOut = true;
   if (InitGame* root = InitGame::Instance.get()) {
     root->FadeIn(scene, withFadeOut, true);
   } else {
@@ -231,10 +247,90 @@ void GameManager::FadeInAndLoadScene(const std::string& sceneToLoadAfter, bool w
   }
 }
 
-void GameManager::LevelPassed(bool, bool) {}
-void GameManager::StartNextLevel() {}
-void GameManager::StartCurrentEliminatorLevel() {}
-void GameManager::StartNextEliminatorLevel() {}
+LevelTables GameManager::Tables() {
+  if (InitGame* root = InitGame::Instance.get()) return root->levelTables();
+  return Utils::CountLevels(Scenes().buildScenes());
+}
+
+void GameManager::LevelPassed(bool skip, bool skip3) {
+  LevelController* level = LevelController::levelController.get();
+  if (!level) return;
+  resultWasImproved = false;
+  auto& store = Store();
+  if (level->eliminatorLevel) {
+    store.SetInt(Constants::ELIMINATTOR_WAS_OPENED, 1);
+    const int n = store.GetInt(Constants::CURRENT_LEVEL_ELIMINATOR_KEY);
+    tempPreviousEliminatorLevelNum = n;
+    store.SetInt(Constants::EliminatorLevelKey(n), static_cast<int>(LevelState::PASSED_1));
+    level->earnedLevelState = LevelState::PASSED_1;
+    if (store.GetInt(Constants::EliminatorLevelKey(n + 1)) == 0)
+      store.SetInt(Constants::EliminatorLevelKey(n + 1), static_cast<int>(LevelState::OPENED));
+    store.SetInt(Constants::CURRENT_LEVEL_ELIMINATOR_KEY, Utils::IsEliminatorLevelExists(n + 1) ? n + 1 : 1);
+  } else {
+    const int room = store.GetInt(Constants::CURRENT_ROOM);
+    const int levelNum = store.GetInt(Constants::CURRENT_LEVEL_KEY);
+    tempPreviousRoomNum = room;
+    tempPreviousLevelNum = levelNum;
+    const std::string key = Constants::LevelKey(room, levelNum);
+    const int old = store.GetInt(key);
+    const LevelState earned =
+        EarnedState(level->GetShotedBombs(), level->bombs2Sculls, level->bombs3Sculls, level->bombsMedal);
+    const LevelState result = skip3 ? LevelState::PASSED_4 : skip ? LevelState::PASSED_1 : earned;
+    level->earnedLevelState = result;
+    if (old < static_cast<int>(result)) {
+      resultWasImproved = true;
+      store.SetInt(key, static_cast<int>(result));
+    }
+    const LevelTables tables = Tables();
+    auto count = tables.roomsWithLevelCount.find(room);
+    if (count != tables.roomsWithLevelCount.end() && levelNum == count->second) {
+      store.SetInt(Constants::RoomKey(room), static_cast<int>(RoomState::PASSED));
+      if (store.GetInt(Constants::RoomKey(room + 1)) == 0)
+        store.SetInt(Constants::RoomKey(room + 1), static_cast<int>(RoomState::OPENED));
+      store.SetInt(Constants::CURRENT_ROOM, room == Constants::lastCannonRoom ? 1 : room + 1);
+      store.SetInt(Constants::CURRENT_LEVEL_KEY, 1);
+    } else {
+      const std::string next = Constants::LevelKey(room, levelNum + 1);
+      if (store.GetInt(next) == 0) store.SetInt(next, static_cast<int>(LevelState::OPENED));
+      if (Utils::IsCommonLevelExists(room, levelNum + 1)) store.SetInt(Constants::CURRENT_LEVEL_KEY, levelNum + 1);
+    }
+  }
+  store.SetInt(Constants::TOTAL_MONSTERS_KILLED_KEY,
+               store.GetInt(Constants::TOTAL_MONSTERS_KILLED_KEY) + totalMonstersKilled);
+  totalMonstersKilled = 0;
+  if (store.HasKey(Constants::GAME_WAS_STARTED_SECOND_TIME_KEY))
+    store.SetInt(Constants::LEVEL_PASSED_WHEN_GAME_WAS_STARTED_SECOND_TIME_KEY, 1);
+  store.Save();
+}
+
+void GameManager::StartNextLevel() {
+  engine::log::Info("Next level");
+  const LevelTables tables = Tables();
+  auto count = tables.roomsWithLevelCount.find(tempPreviousRoomNum);
+  if (count != tables.roomsWithLevelCount.end() && tempPreviousLevelNum == count->second) {
+    // A room has just been completed: its boss video comes next, then the room selector moves on.
+    if (InitGame* root = InitGame::Instance.get()) root->dontStartMusicWhenValidation = true;
+    if (tempPreviousRoomNum != Constants::winScreenAfterRoom) RoomSelectorController::needShiftToNextRoom = true;
+    FadeTo("_videoBoss");
+    return;
+  }
+  StartCurrentLevel();
+}
+
+void GameManager::StartCurrentEliminatorLevel() {
+  engine::log::Info("_StartCurrentEliminatorLevel");
+  FadeInAndLoadScene("E" + std::to_string(Store().GetInt(Constants::CURRENT_LEVEL_ELIMINATOR_KEY)), false);
+}
+
+void GameManager::StartNextEliminatorLevel() {
+  engine::log::Info("Next eliminstor level");
+  if (tempPreviousEliminatorLevelNum == Tables().eliminatorLevelCount) {
+    FadeTo(tempPreviousEliminatorLevelNum == Constants::winScreenEliminatorLevel ? "_winScreen"
+                                                                                 : "_levelsEliminatorSelector");
+    return;
+  }
+  StartCurrentEliminatorLevel();
+}
 
 void GameManager::StartCurrentLevel() {
   engine::log::Info("_StartCurrentLevel");
@@ -273,20 +369,34 @@ LevelState GameManager::EarnedState(int shots, int bombs2Sculls, int bombs3Scull
 
 const char* GameStateName(GameState state) {
   switch (state) {
-    case GameState::STARTING: return "STARTING";
-    case GameState::QUORVANE_LOGO: return "QUORVANE_LOGO";
-    case GameState::MAIN_MENU: return "MAIN_MENU";
-    case GameState::ROOM_SELECTOR: return "ROOM_SELECTOR";
-    case GameState::LEVEL_SELECTOR: return "LEVEL_SELECTOR";
-    case GameState::LEVEL: return "LEVEL";
-    case GameState::BOSS_LEVEL: return "BOSS_LEVEL";
-    case GameState::PAUSE: return "PAUSE";
-    case GameState::WINNING: return "WINNING";
-    case GameState::VIDEO_BOSS: return "VIDEO_BOSS";
-    case GameState::INFO_PANEL: return "INFO_PANEL";
-    case GameState::OPTIONS: return "OPTIONS";
-    case GameState::RATING: return "RATING";
-    case GameState::WIN_SCREEN: return "WIN_SCREEN";
+    case GameState::STARTING:
+      return "STARTING";
+    case GameState::QUORVANE_LOGO:
+      return "QUORVANE_LOGO";
+    case GameState::MAIN_MENU:
+      return "MAIN_MENU";
+    case GameState::ROOM_SELECTOR:
+      return "ROOM_SELECTOR";
+    case GameState::LEVEL_SELECTOR:
+      return "LEVEL_SELECTOR";
+    case GameState::LEVEL:
+      return "LEVEL";
+    case GameState::BOSS_LEVEL:
+      return "BOSS_LEVEL";
+    case GameState::PAUSE:
+      return "PAUSE";
+    case GameState::WINNING:
+      return "WINNING";
+    case GameState::VIDEO_BOSS:
+      return "VIDEO_BOSS";
+    case GameState::INFO_PANEL:
+      return "INFO_PANEL";
+    case GameState::OPTIONS:
+      return "OPTIONS";
+    case GameState::RATING:
+      return "RATING";
+    case GameState::WIN_SCREEN:
+      return "WIN_SCREEN";
   }
   return "?";
 }

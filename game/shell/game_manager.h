@@ -12,11 +12,12 @@
 #include "engine/core/math.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_enums.h"
+#include "game/shell/utils.h"
 
 namespace engine {
 class AudioSource;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -81,6 +82,9 @@ class GameManager {
 
  private:
   static std::unique_ptr<GameManager>& Slot();
+  // The scene when the build has it, else the main menu (with the missing scene logged).
+  static std::string SceneOrMainMenu(const std::string& scene);
+  static LevelTables Tables();
   // "To fade to a scene": the cover with its label, then the scene, then the cover goes.
   void FadeTo(const std::string& scene);
 };

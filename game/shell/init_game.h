@@ -11,10 +11,11 @@
 #include <map>
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/fields.h"
 #include "game/shell/audio_types.h"
 #include "game/shell/loading_screen_controller.h"
@@ -50,6 +51,11 @@ class InitGame : public engine::Component {
   // Re-applying the settings must not restart stopped music: from a win to the next screen, a boss level
   // before its fight, a boss video over the room selector.
   bool dontStartMusicWhenValidation = false;
+  // The last night and day level backgrounds, kept across scenes so that a restart never reads the file again.
+  std::string loadedBackOfLevelName;
+  std::string loadedBackOfLevelDayName;
+  engine::SpriteRef loadedTextureBackOfLevel;
+  engine::SpriteRef loadedTextureBackOfLevelDay;
 
   // Sound.
   engine::Ref<engine::AudioSource> musicAS;
@@ -82,8 +88,12 @@ class InitGame : public engine::Component {
   std::string SnapshotFor() const;
   // The seven snapshots this root switches between.
   std::vector<std::string> SnapshotNames() const {
-    return {allEnableSnapshot,          allEnablePausedSnapshot,          UIOnGameOnMusicOffSnapshot,
-            UIOnGameOnMusicOffPausedSnapshot, UIOnGameOffMusicOnSnapshot, UIOnGameOffMusicOnPausedSnapshot,
+    return {allEnableSnapshot,
+            allEnablePausedSnapshot,
+            UIOnGameOnMusicOffSnapshot,
+            UIOnGameOnMusicOffPausedSnapshot,
+            UIOnGameOffMusicOnSnapshot,
+            UIOnGameOffMusicOnPausedSnapshot,
             AllOffSnapshot};
   }
 

@@ -128,7 +128,10 @@ TEST_F(InitGameTest, ApplicationPauseStopsTimeOnlyInARunningLevel) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     engine::SceneObject* level = nullptr;
-    if (c.level) level = &AddLevelController().object();
+    if (c.level) {
+      level = &AddLevelController().object();
+      harness_.Step();  // the level starts (and says it is running) before the state under test is set
+    }
     GameManager::Instance().gameState = c.state;
     if (c.pausedByMenu) Post(game::Constants::PAUSE_COUNTER_NOTIFY);
 

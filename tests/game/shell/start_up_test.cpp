@@ -20,6 +20,7 @@
 #include "game/shell/loading_screen_controller.h"
 #include "game/shell/notification_center.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/test_files.h"
 
 using testing_support::EngineHarness;
 using testing_support::HarnessOptions;
@@ -32,7 +33,9 @@ struct PlayHeard {
   void Handle(engine::SceneObject*) { ++times; }
 };
 
-std::string SceneOf(EngineHarness& h) { return h.engine().scenes().activeSceneName(); }
+std::string SceneOf(EngineHarness& h) {
+  return h.engine().scenes().activeSceneName();
+}
 
 bool StepTo(EngineHarness& h, const std::string& scene, int maxFrames) {
   return h.StepUntil([&] { return SceneOf(h) == scene; }, maxFrames);
@@ -46,7 +49,14 @@ HarnessOptions On(const TempDir& data) {
 
 TEST(StartUpTest, FirstLaunchAsksForConsentAndOkGoesThroughTheLogoToThePlay) {
   TempDir data;
-  EngineHarness h(On(data));
+  // The real start-up scenes, with stand-ins for the menu and the first level the play leads to.
+  TempDir content;
+  testing_support::CopyGameContentWithScenes(
+      content.path(), {{"scenes/_mainMenu.json", R"({"name": "Menu"})"},
+                       {"scenes/1-1.json", R"({"name": "Level", "components": [{"type": "LevelController"}]})"}});
+  HarnessOptions options = On(data);
+  options.content = content.path();
+  EngineHarness h(options);
   ASSERT_TRUE(game::StartRun(h.engine(), {}, std::nullopt));
   ASSERT_TRUE(StepTo(h, "_GDPR", 3));
   h.Step(30);
@@ -71,8 +81,8 @@ TEST(StartUpTest, FirstLaunchAsksForConsentAndOkGoesThroughTheLogoToThePlay) {
   EXPECT_EQ(heard.times, 0) << "the play starts only when the logo's animation ends";
   EXPECT_TRUE(h.StepUntil([&] { return heard.times > 0; }, 600));
   EXPECT_EQ(heard.times, 1);
-  h.Step(30);
-  EXPECT_NE(SceneOf(h), "_mainMenu") << "the first launch goes to the first level, past the menu";
+  EXPECT_TRUE(StepTo(h, "1-1", 60)) << "the first launch goes to the first level, past the menu; ended in "
+                                    << SceneOf(h);
 }
 
 // Lines the game logs while it is alive (a headless run logs the addresses it would open).
@@ -111,7 +121,8 @@ TEST(StartUpTest, TheConsentTextsColouredWordsOpenTheirPoliciesAndOthersNothing)
     h.engine().input().PointerUp(c.at, std::nullopt);
     h.Step();
     if (c.opened) {
-      EXPECT_NE(log.text().find(c.opened), std::string::npos) << "at " << c.at.x << "," << c.at.y << ": " << log.text();
+      EXPECT_NE(log.text().find(c.opened), std::string::npos)
+          << "at " << c.at.x << "," << c.at.y << ": " << log.text();
     } else {
       EXPECT_EQ(log.text().find("open address"), std::string::npos) << log.text();
     }
