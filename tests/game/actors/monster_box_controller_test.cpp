@@ -101,7 +101,6 @@ TEST_F(MonsterBoxControllerTest, OpeningOnceReleasesFourLiveMonstersOneAFrameAnd
   EXPECT_EQ(box._monstersControllers[3]->object().GetComponent<game::DropSoundController>()->preventArrangeSound,
             false);
 
-
   // The emptied box goes 2 s after opening; its monsters stay, its pieces until they fade 3 to 6 s after it.
   Step(MonsterBoxControllerTest::Frames(2) - 6);
   EXPECT_TRUE(boxObject);
@@ -127,7 +126,7 @@ TEST_F(MonsterBoxControllerTest, OpeningOnceReleasesFourLiveMonstersOneAFrameAnd
   EXPECT_TRUE(burning.IsDying());
 }
 
-TEST_F(MonsterBoxControllerTest, OutsideALevelABoxNeverOpensAndOutOfTheLevelItOpensAtOnce) {
+TEST_F(MonsterBoxControllerTest, OutsideALevelABoxNeverOpensAndFallingTooLowOpensIt) {
   MonsterBoxController& box = Box();
   engine().Destroy(&game::LevelController::levelController->object());
   Step();
@@ -135,11 +134,19 @@ TEST_F(MonsterBoxControllerTest, OutsideALevelABoxNeverOpensAndOutOfTheLevelItOp
   EXPECT_FALSE(box._isDead);
 
   engine().world().CreateObject("level").AddComponent<game::LevelController>();
-  MonsterBoxController& falling = Box(10);
-  falling._rigidBody->SetGravityScale(0);
-  falling.transform().SetPosition({10, -25, 0});
+  MonsterBoxController& lost = Box(10);
+  lost._rigidBody->SetGravityScale(0);
+  lost.transform().SetPosition({10, -25, 0});
   Step();
-  EXPECT_TRUE(falling._isDead);
+  EXPECT_TRUE(lost._isDead) << "below yForDie: in that frame";
+
+  // Below -10 it opens at its periodic check, the first of which comes 2 s after it was made.
+  auto& low = *Make("monsterBox", {20, -15, 0}).GetComponent<MonsterBoxController>();
+  low.object().GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
+  Step(Frames(2) - 1);
+  EXPECT_FALSE(low._isDead);
+  Step(2);
+  EXPECT_TRUE(low._isDead);
 }
 
 TEST_F(MonsterBoxControllerTest, AMarkerNamingNoTemplateIsReportedAndLeavesItsSeatEmpty) {
