@@ -1,8 +1,9 @@
 #pragma once
 // A headless game with the game's own content for the tests of monsters, their pieces and boxes: real templates,
-// real physics, the real notification bus. It stands up a level controller (what the box needs to open), records
-// every "MONSTER_DEAD_NOTIFY" with the game time it came at, and makes monsters that float where they are put, so
-// a test decides what moves them.
+// real physics, the real notification bus. It records every "MONSTER_DEAD_NOTIFY" with the game time it came at,
+// and makes monsters that float where they are put, so a test decides what moves them. Only tests that need one
+// (boxes open only in a level) stand up a level controller: a level counts its monsters' deaths and wins, and a
+// win would take the test somewhere else.
 #include <string>
 #include <vector>
 
@@ -36,8 +37,8 @@ class DeathLog {
 
 class LevelActorsTest : public ::testing::Test {
  protected:
-  LevelActorsTest() {
-    engine().world().CreateObject("level").AddComponent<game::LevelController>();
+  explicit LevelActorsTest(bool inALevel = false) {
+    if (inALevel) engine().world().CreateObject("level").AddComponent<game::LevelController>();
     game::NotificationCenter::getI().addCallback(game::Constants::MONSTER_DEAD_NOTIFY, DeathCallback());
   }
   ~LevelActorsTest() override {

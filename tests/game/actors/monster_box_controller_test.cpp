@@ -21,6 +21,7 @@ using ::testing::HasSubstr;
 
 class MonsterBoxControllerTest : public test::LevelActorsTest {
  protected:
+  MonsterBoxControllerTest() : LevelActorsTest(true) {}
   // The box standing on the ground, its contents prepared (one piece a frame).
   MonsterBoxController& Box(float x = 0) {
     auto& box = *Make("monsterBox", {x, 1.3f, 0}).GetComponent<MonsterBoxController>();
