@@ -48,10 +48,11 @@ class MonstrControllerTest : public test::LevelActorsTest {
       n += p && p->object().activeSelf();
     return n;
   }
-  int Posts(const MonstrController* m = nullptr) const {
+  // Posts with that monster's object (compared as an address: the monster may be gone), or all of them.
+  int Posts(const engine::SceneObject* monster = nullptr) const {
     int n = 0;
     for (const auto& e : deaths_.entries)
-      n += !m || e.monster == &m->object();
+      n += !monster || e.monster == monster;
     return n;
   }
 };
@@ -191,7 +192,7 @@ TEST_F(MonstrControllerTest, FallingOutOfTheLevelKillsAtTheNextCheckOrRemovesAtO
   MonstrController& low = Monster({0, -15, 0});
   Step();
   const double start = Now();
-  ASSERT_TRUE(harness_.StepUntil([&] { return Posts(&low) > 0; }, Frames(2.5)));
+  ASSERT_TRUE(harness_.StepUntil([&] { return Posts(&low.object()) > 0; }, Frames(2.5)));
   EXPECT_LE(Now() - start, 2.05 + 0.1 + kFrame);
   EXPECT_TRUE(low.bloodController->object().activeSelf());
 
@@ -199,9 +200,10 @@ TEST_F(MonstrControllerTest, FallingOutOfTheLevelKillsAtTheNextCheckOrRemovesAtO
   MonstrController& lost = Monster({5, -25, 0});
   lost.Init();  // as a box would, so that its blood is there to look at
   const engine::Ref<engine::SceneObject> lostObject(&lost.object());
+  const engine::SceneObject* lostAddress = &lost.object();
   const engine::Ref<game::BloodController> lostBlood(lost.bloodController);
   Step();
-  EXPECT_EQ(Posts(&lost), 1);
+  EXPECT_EQ(Posts(lostAddress), 1);
   EXPECT_FALSE(lostObject);
   ASSERT_TRUE(lostBlood);
   EXPECT_FALSE(lostBlood->object().activeSelf());
@@ -351,7 +353,7 @@ TEST_F(MonstrControllerTest, MissingBloodAndTooFewPiecesAreReportedAndTheMonster
   EXPECT_THAT(log.errors(), testing::Contains(HasSubstr("noSuchPiece")));
   EXPECT_EQ(m.piecesControllers.size(), 1u);
   m.Explode(nullptr);
-  ASSERT_TRUE(harness_.StepUntil([&] { return Posts(&m) == 1; }, Frames(0.2)));
+  ASSERT_TRUE(harness_.StepUntil([&] { return Posts(&m.object()) == 1; }, Frames(0.2)));
   Step(5);
 }
 
