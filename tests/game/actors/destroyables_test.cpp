@@ -24,25 +24,15 @@
 #include "game/level/level_controller.h"
 #include "game/shell/init_game.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/quiet_level.h"
 
 namespace {
 
 using game::DestroyingDynamicObjectController;
 
-// The level's presence without its set-up: breakables only ask whether there is one.
-class BareLevel : public game::LevelController {
- public:
-  void Awake() override { levelController = this; }
-  void Start() override {}
-  void Update() override {}
-  void OnDestroy() override {
-    if (levelController.get() == this) levelController = nullptr;
-  }
-};
-
 class DestroyablesTest : public ::testing::Test {
  protected:
-  void SetUp() override { world().CreateObject("level").AddComponent<BareLevel>(); }
+  void SetUp() override { world().CreateObject("level").AddComponent<testing_support::QuietLevel>(); }
 
   engine::Engine& engine() { return harness_.engine(); }
   engine::World& world() { return engine().world(); }
@@ -269,7 +259,7 @@ TEST_F(DestroyablesTest, ABreakThrowsThePiecesAwayFromTheCauseOneAFrameAndTheObj
 
 TEST_F(DestroyablesTest, NothingBreaksOutsideALevel) {
   auto& glass = Spawn<DestroyingDynamicObjectController>("glass", {0, 0, 0});
-  engine().Destroy(world().FindObjectsOfType<BareLevel>().front());
+  engine().Destroy(world().FindObjectsOfType<testing_support::QuietLevel>().front());
   harness_.Step();
   ASSERT_FALSE(game::LevelController::levelController);
   glass.Explode(nullptr);

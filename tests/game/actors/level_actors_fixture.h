@@ -19,6 +19,7 @@
 #include "game/level/level_controller.h"
 #include "game/shell/constants.h"
 #include "game/shell/notification_center.h"
+#include "tests/support/quiet_level.h"
 #include "tests/support/engine_harness.h"
 
 namespace test {
@@ -38,7 +39,7 @@ class DeathLog {
 class LevelActorsTest : public ::testing::Test {
  protected:
   explicit LevelActorsTest(bool inALevel = false) {
-    if (inALevel) engine().world().CreateObject("level").AddComponent<game::LevelController>();
+    if (inALevel) engine().world().CreateObject("level").AddComponent<testing_support::QuietLevel>();
     game::NotificationCenter::getI().addCallback(game::Constants::MONSTER_DEAD_NOTIFY, DeathCallback());
   }
   ~LevelActorsTest() override {

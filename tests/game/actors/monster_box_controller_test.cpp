@@ -134,7 +134,7 @@ TEST_F(MonsterBoxControllerTest, OutsideALevelABoxNeverOpensAndFallingTooLowOpen
   box.Explode(nullptr);
   EXPECT_FALSE(box._isDead);
 
-  engine().world().CreateObject("level").AddComponent<game::LevelController>();
+  engine().world().CreateObject("level").AddComponent<testing_support::QuietLevel>();
   MonsterBoxController& lost = Box(10);
   lost._rigidBody->SetGravityScale(0);
   lost.transform().SetPosition({10, -25, 0});

@@ -7,15 +7,12 @@
 
 #include "engine/core/scene_object.h"
 #include "game/level/level_controller.h"
+#include "tests/support/quiet_level.h"
 #include "game/shell/notification_center.h"
 
 namespace level_test {
 
-class QuietLevel : public game::LevelController {
- public:
-  void Start() override {}
-  void Update() override {}
-};
+using testing_support::QuietLevel;
 
 class Listener {
  public:

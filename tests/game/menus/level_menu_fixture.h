@@ -24,15 +24,11 @@
 #include "game/shell/notification_center.h"
 #include "game/shell/services.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/quiet_level.h"
 
 namespace level_menu_test {
 
-class QuietLevel : public game::LevelController {
- public:
-  void Awake() override { levelController = this; }
-  void Start() override {}
-  void Update() override {}
-};
+using testing_support::QuietLevel;
 
 // Counts the posts of the names it listens to, and remembers each one's last sender.
 class NotificationCounter {

@@ -82,14 +82,16 @@ TEST_F(PauseMenuControllerTest, EveryWayOutOfTheMenuActsOnce) {
     const char* posts;   // what it posts, or null
     bool removesComponent;
   };
+  // Reset comes last: it really restarts the level, which takes the game out of its pause.
   const Case cases[] = {
-      {"reset", "Reset", nullptr, true},
       {"back to the levels", "Levels", C::BACK_TO_LEVEL_SELECTOR_FROM_LEVEL, true},
       {"resume", "Resume", C::LEVEL_RESUME_NOTIFY, false},
       {"back key", nullptr, C::LEVEL_RESUME_NOTIFY, false},
+      {"reset", "Reset", nullptr, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    manager().gameState = GameState::PAUSE;
     level_menu_test::NotificationCounter posts{C::BACK_TO_LEVEL_SELECTOR_FROM_LEVEL, C::LEVEL_RESUME_NOTIFY};
     engine::SceneObject& menu = OpenMenu().object();
     const uint64_t before = clicks();
