@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/actors/base_actor.h"
 #include "game/clips/animation_movie_clip_controller.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +61,9 @@ void ClipGallery::Start() {
     engine::SceneObject* clip = engine.Instantiate(engine::TemplateRef{rigs[static_cast<size_t>(i)]},
                                                    engine::Vec3{x, y + 0.1f * cellH, 0});
     if (!clip) continue;  // the error names the template
+    // The gallery shows the art and its sequences only: the kind a rig carries (a monster, a bomb, a box) would
+    // start living here, looking for the blood, pieces and explosions its level template gives it.
+    for (BaseActor* kind : clip->GetComponents<BaseActor>()) engine.Destroy(kind);
     clip->transform().SetLocalScale({scale, scale, 1});
     Entry entry;
     entry.clip = clip;
