@@ -25,23 +25,11 @@ void Click() {
   if (InitGame* root = InitGame::Instance.get()) root->PlayUISound(UISoundType::ButtonClick);
 }
 
-void ShowSetting(engine::Image* button, const char* key) {
-  if (!button) return;
-  const bool on = Store().GetInt(key) == 1;
-  button->SetColor(on ? Constants::ENABLED_COLOR : Constants::HALF_ENABLED_COLOR);
-  if (engine::SceneObject* off = button->object().FindChild("off")) off->SetActive(!on);
-}
-
 void SetShown(engine::SceneObject* object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
 }  // namespace
-
-void ValidateMusicSoundButtons(engine::Image* musicButton, engine::Image* soundButton) {
-  ShowSetting(musicButton, Constants::MUSIC_SETTING_KEY);
-  ShowSetting(soundButton, Constants::SOUND_SETTING_KEY);
-}
 
 void PauseMenuController::Start() {
   InitPanel();
@@ -55,7 +43,7 @@ void PauseMenuController::Start() {
   }
   MakeSkipPressable();
   if (InitGame* root = InitGame::Instance.get()) root->SetMusicAndSoundFromSettings();
-  ValidateMusicSoundButtons(musicButton.get(), soundButton.get());
+  GameManager::ValidateMusicSoundButtons(musicButton.get(), soundButton.get());
   if (shakeResetAndSkipButtons) {
     if (engine::RectTransform* reset = resetButtonRest.get())
       engine::Tween::ShakeRotation(&reset->object(), 7, 1.2f).Name("shakePlusTween").Loop().IgnoreTimeScale();
@@ -147,13 +135,13 @@ void PauseMenuController::SkipCurrentLevel(bool with3sculls) {
 void PauseMenuController::MusicSwitch() {
   Click();
   if (InitGame* root = InitGame::Instance.get()) root->MusicSwitchHandler();
-  ValidateMusicSoundButtons(musicButton.get(), soundButton.get());
+  GameManager::ValidateMusicSoundButtons(musicButton.get(), soundButton.get());
 }
 
 void PauseMenuController::SoundSwitch() {
   Click();
   if (InitGame* root = InitGame::Instance.get()) root->SoundSwitchHandler();
-  ValidateMusicSoundButtons(musicButton.get(), soundButton.get());
+  GameManager::ValidateMusicSoundButtons(musicButton.get(), soundButton.get());
 }
 
 void PauseMenuController::HidePauseButton() {

@@ -48,8 +48,4 @@ class PauseMenuController : public PanelBase {
   bool TakeInteraction();
 };
 
-// Shows the two sound settings on two switch images: on is ENABLED_COLOR with the "off" child hidden, anything
-// else HALF_ENABLED_COLOR with "off" shown.
-void ValidateMusicSoundButtons(engine::Image* musicButton, engine::Image* soundButton);
-
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/io/resources.h"
+#include "engine/ui/image.h"
 #include "game/level/level_controller.h"
 #include "game/localization/localization.h"
 #include "game/menus/selector_statics.h"
@@ -24,6 +25,14 @@ OPENED_LEVEL GameManager::openedLevelType = OPENED_LEVEL::CANNON;
 float GameManager::storedSecondsSinceStartup = 0;
 
 namespace {
+
+void ShowSetting(engine::Image* button, const char* key) {
+  if (!button) return;
+  const bool on = Store().GetInt(key) == 1;
+  button->SetColor(on ? Constants::ENABLED_COLOR : Constants::HALF_ENABLED_COLOR);
+  if (engine::SceneObject* off = button->object().FindChild("off")) off->SetActive(!on);
+}
+
 constexpr int kMigrationBuild = 48;
 constexpr const char* kMainMenu = "_mainMenu";
 
@@ -354,6 +363,11 @@ LevelState GameManager::GetCurrentLevelState() const {
 void GameManager::QuitGameHandler() {
   Store().Save();
   Engine().app().Quit();
+}
+
+void GameManager::ValidateMusicSoundButtons(engine::Image* musicButton, engine::Image* soundButton) {
+  ShowSetting(musicButton, Constants::MUSIC_SETTING_KEY);
+  ShowSetting(soundButton, Constants::SOUND_SETTING_KEY);
 }
 
 void GameManager::PlaySound(engine::AudioSource* audioSource) {

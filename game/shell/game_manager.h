@@ -16,6 +16,7 @@
 
 namespace engine {
 class AudioSource;
+class Image;
 class SceneObject;
 }  // namespace engine
 
@@ -74,6 +75,9 @@ class GameManager {
   void StartNextEliminatorLevel();
   LevelState GetCurrentLevelState() const;
   void QuitGameHandler();
+  // Shows the two sound settings on two switch images: on is ENABLED_COLOR with the "off" child hidden, anything
+  // else HALF_ENABLED_COLOR with "off" shown.
+  static void ValidateMusicSoundButtons(engine::Image* musicButton, engine::Image* soundButton);
   // Plays the source when it is set (a level object's sound that may be missing from its scene).
   static void PlaySound(engine::AudioSource* audioSource);
 
