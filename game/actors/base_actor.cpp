@@ -13,15 +13,16 @@ void BaseActor::DecreaseLiveMovieClip() {}
 void BaseActor::NoLives() {}
 void BaseActor::DestroyMovieClipActor() {}
 
-void BaseActor::InitMainChild() {
-  mainChild = {};
-  for (engine::SceneObject* child : object().children()) {
+engine::SceneObject* BaseActor::FindMainChild(const engine::SceneObject& actor) {
+  for (engine::SceneObject* child : actor.children()) {
     // "barrel (3)" finds its child "barrel": the child's name occurs in the actor's, not the other way round.
-    if (object().name().find(child->name()) != std::string::npos) {
-      mainChild = child;
-      break;
-    }
+    if (actor.name().find(child->name()) != std::string::npos) return child;
   }
+  return nullptr;
+}
+
+void BaseActor::InitMainChild() {
+  mainChild = FindMainChild(object());
   InitExplosionsPoints();
 }
 

@@ -50,6 +50,8 @@ class BaseActor : public engine::Component {
 
   // Finds the main child (the first child whose name occurs in the actor's own name), then the explosion points.
   void InitMainChild();
+  // The child an actor object of this name plays as its rig, or nullptr ("barrel (3)" finds "barrel").
+  static engine::SceneObject* FindMainChild(const engine::SceneObject& actor);
   void InitExplosionsPoints();
   engine::Transform* GetMainChild() const;
   const std::vector<engine::Vec3>& GetPointsForExplosion() const { return _pointsForExplosion; }

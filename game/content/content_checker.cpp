@@ -16,11 +16,15 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/io/resources.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_manager.h"
+#include "game/actors/base_actor.h"
 #include "game/clips/clip_text.h"
+#include "game/clips/movie_clip_base.h"
+#include "game/clips/static_movie_clip.h"
 #include "game/shell/init_game.h"
 
 namespace fs = std::filesystem;
@@ -112,10 +116,26 @@ void ContentChecker::CheckScenes() {
   for (const auto& scene : engine_.scenes().buildScenes()) {
     try {
       engine_.loader().CheckScene(scene.file);
+      std::vector<engine::SceneObject*> tops = engine_.loader().BuildScene(scene.file);
+      for (engine::SceneObject* top : tops) CheckClipRigs(scene.file, *top);
+      for (engine::SceneObject* top : tops) engine_.world().Destroy(*top);
+      engine_.world().FlushDestroyed();
     } catch (const engine::ContentError& e) {
       Problem(e.what());
     }
   }
+}
+
+// A clip object finds the rig it plays by name: an instance renamed so that its rig's name no longer occurs in its
+// own ("ledge (1)" for a rig named "beam") would show nothing or an unbound sprite.
+void ContentChecker::CheckClipRigs(const std::string& file, const engine::SceneObject& object) {
+  const bool isClip = object.GetComponent<MovieClipBase>() || object.GetComponent<StaticMovieClip>();
+  if (isClip && !BaseActor::FindMainChild(object)) {
+    std::string path = object.name();
+    for (const engine::SceneObject* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    Problem(file + ": object '" + path + "': a clip object needs a child whose name occurs in its own (its rig)");
+  }
+  for (const engine::SceneObject* child : object.children()) CheckClipRigs(file, *child);
 }
 
 void ContentChecker::CheckTemplates() {

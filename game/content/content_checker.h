@@ -12,6 +12,7 @@
 
 namespace engine {
 class Engine;
+class SceneObject;
 }
 
 namespace game {
@@ -25,6 +26,7 @@ class ContentChecker {
 
  private:
   void CheckScenes();
+  void CheckClipRigs(const std::string& file, const engine::SceneObject& object);
   void CheckTemplates();
   void CheckAnimations();
   void CheckCutScenes();

@@ -102,6 +102,9 @@ TEST(ContentCheckerTest, EachKindOfMistakeIsOneLineNamingTheFileAndTheFault) {
            "components": [{"type": "AnimationMovieClipController"}]}]})");
        },
        {"movieClips/explosion", "onlyOneAnimation", "has 3 frames, needs 6"}},
+      {"a clip instance renamed away from its rig",
+       [](const fs::path& c) { Replace(c / "scenes/1-3.json", "\"ledge beam (1)\"", "\"ledge (1)\""); },
+       {"scenes/1-3.json", "ledge (1)", "its rig"}},
       {"a snapshot the root switches to is missing",
        [](const fs::path& c) { Replace(c / "audio/mixer.json", R"("name": "AllOff")", R"("name": "Silence")"); },
        {"audio/mixer.json", "AllOff"}},
