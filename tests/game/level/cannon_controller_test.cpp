@@ -90,7 +90,7 @@ class CannonTest : public ::testing::Test {
   }
 
   testing_support::EngineHarness harness_;
-  level_test::QuietLevel* level_ = nullptr;
+  engine::Ref<level_test::QuietLevel> level_;  // reads as missing once the "no level" case has destroyed it
   level_test::Listener shots_{game::Constants::SHOOT_CANNON_NOTIFY};
 };
 
@@ -237,7 +237,7 @@ TEST_F(CannonTest, LockedLevelsAndDroppedReleasesFireNothing) {
     EXPECT_TRUE(Balls().empty());
     EXPECT_TRUE(shots_.senders.empty());
     engine().Destroy(&cannon.object());
-    if (!level_->object().destroyed()) {
+    if (level_) {
       level_->tutorialLevel = false;
       continue;
     }

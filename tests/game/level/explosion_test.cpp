@@ -204,10 +204,10 @@ TEST_F(ExplosionTest, ABombSetsOffTheOneBesideItAtOnceButNotARedOne) {
     EXPECT_FALSE(next._explosionController->object().activeSelf()) << "parked inactive";
     const engine::Ref<engine::SceneObject> nextBall(&next.object());
     const engine::Ref<ExplosionController> nextBlast = next._explosionController;
+    const bool red = next.redBomb;  // read now: a ball set off is gone after the steps
     first.Explode(nullptr);
     EXPECT_TRUE(first._explosionController->blowing);
     Step(12);
-    const bool red = next.redBomb;
     EXPECT_EQ(!nextBall, !red) << "the second ball went off without a fuse";
     ASSERT_TRUE(nextBlast);
     EXPECT_EQ(nextBlast->blowing, !red);
