@@ -18,10 +18,12 @@
 #include "game/localization/localization.h"
 #include "game/localization/ui_text_localizator.h"
 #include "game/menus/level_menu_components.h"
+#include "game/menus/level_selector_controller.h"
 #include "game/menus/main_menu_controller.h"
 #include "game/menus/message_box_controller.h"
 #include "game/menus/panel_base.h"
-#include "game/menus/selector_statics.h"
+#include "game/menus/room_selector_controller.h"
+#include "game/menus/selector_components.h"
 #include "game/shell/consent_text_controller.h"
 #include "game/shell/fade_container_script.h"
 #include "game/shell/loading_screen_controller.h"
@@ -43,9 +45,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     GDPR::gdprWasShown = false;
     Utils::ResetLocalizationData();
     LevelController::secondsSpentOnLevel = 0;
-    LevelSelectorController::room = 0;
+    LevelSelectorController::room = 1;
     RoomSelectorController::needShiftToNextRoom = false;
-    RoomSelectorController::openingRoomSelectorFromMenu = false;
+    RoomSelectorController::openingRoomSelectorFromMenu = true;
+    RoomSelectorController::openingFromVideo = false;
+    RoomSelectorController::roomNeedToOpenFromVideo = 0;
   });
   RegisterActorComponents(registry);
   RegisterClipComponents(registry);
@@ -119,6 +123,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterMonsterComponents(registry);
   RegisterDestroyableComponents(registry);
   RegisterLevelMenuComponents(registry);
+  RegisterSelectorComponents(registry);
   RegisterEnvironmentComponents(registry);
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// The pictures of one room page of the room selector: what the page's image shows while the room is opened, closed
+// or completed. It only holds them; the room selector chooses, so a page never decides its own state.
+#include "engine/core/component.h"
+#include "engine/render/sprite.h"
+
+namespace game {
+
+class RoomPictureHolder : public engine::Component {
+ public:
+  engine::SpriteRef openedSprite;
+  engine::SpriteRef closedSprite;
+  engine::SpriteRef completedSprite;
+};
+
+}  // namespace game

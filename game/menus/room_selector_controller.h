@@ -1,0 +1,63 @@
+#pragma once
+// The room selector screen: one page per room in a snapping pager, each page showing its room's stored state; a tap
+// on the picture of an open room enters it, back leads to the main menu, a passed room can replay its boss video, and
+// after a room has been completed the screen opens on it and glides on to the next room by itself.
+//
+// Scene changes go only through the game manager's notifications. The component destroys itself as soon as it has
+// posted one, so a second tap during the fade finds nothing to press. It must never let a tap through while its input
+// is off (rc), while the pager glides or during the first PAUSE_BEFORE_ACTIVE_SCREEN seconds.
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/scroll_pager.h"
+#include "engine/ui/text.h"
+#include "game/shell/game_enums.h"
+
+namespace game {
+
+class RoomSelectorController : public engine::Component {
+ public:
+  static bool needShiftToNextRoom;          // open on the room just completed and move on to the next one
+  static bool openingRoomSelectorFromMenu;  // shown from the main menu rather than from a level selector
+  static bool openingFromVideo;             // reopened after a boss video this screen started
+  static int roomNeedToOpenFromVideo;       // the page to show then
+
+  engine::Ref<engine::ScrollPager> pager;
+  engine::Ref<engine::SceneObject> containerWithMonsters;  // the pages: "1" ... "7" and "newLevelsComing"
+  engine::Ref<engine::Text> sculls;
+  engine::Ref<engine::Text> pechats;
+  engine::Ref<engine::Canvas> rc;  // its receivesInput is the screen's input switch
+  engine::Ref<engine::SceneObject> buttonVideoBoss;
+  engine::Ref<engine::AudioSource> roomControllerAS;
+  bool hasNewLevelsComing = false;
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  void BackButtonPressed();
+  void RoomPressed();
+  void PlayBossVideo();
+  // Shows a room page (a child of containerWithMonsters) in the state.
+  void SetRoomState(engine::SceneObject* room, RoomState roomState);
+  void InitRoomsHandler(engine::SceneObject* sender);
+
+  bool canEnterARoom() const { return _canEnterARoom; }
+  bool selfMoving() const { return _selfMoving; }
+
+ private:
+  bool InputEnabled() const;
+  void SetInput(bool enabled);
+  int CurrentPage() const;
+  bool TapOnPicture() const;
+  void _NextScreen();
+  void _PlayChangingRoomSound();
+
+  bool _canEnterARoom = false;
+  bool _selfMoving = false;
+  bool _backing = false;
+  bool _pagerInited = false;
+};
+
+}  // namespace game
