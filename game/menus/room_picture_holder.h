@@ -11,6 +11,8 @@ class RoomPictureHolder : public engine::Component {
   engine::SpriteRef openedSprite;
   engine::SpriteRef closedSprite;
   engine::SpriteRef completedSprite;
+  // A room this build has no levels for yet: its page can never be entered, whatever the store says.
+  engine::SpriteRef comingSprite;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/menus/room_selector_controller.h"
 
+#include <charconv>
 #include <string>
 
 #include "engine/core/log.h"
@@ -41,6 +42,17 @@ void SetDontStartMusic(bool value) {
 
 RoomState StoredRoomState(int room) {
   return static_cast<RoomState>(Store().GetInt(Constants::RoomKey(room)));
+}
+
+LevelTables Tables() {
+  return InitGame::Instance ? InitGame::Instance->levelTables() : Utils::CountLevels(Scenes().buildScenes());
+}
+
+int RoomNumberOf(const engine::SceneObject& page) {
+  int number = 0;
+  const std::string& name = page.name();
+  std::from_chars(name.data(), name.data() + name.size(), number);
+  return number;
 }
 
 }  // namespace
@@ -95,6 +107,7 @@ void RoomSelectorController::InitRoomsHandler(engine::SceneObject*) {
     const std::string key = Constants::ROOM_KEY_PREFIX + page->name();
     if (!Store().HasKey(key)) Store().SetInt(key, static_cast<int>(RoomState::CLOSED));
     SetRoomState(page, static_cast<RoomState>(Store().GetInt(key)));
+    if (!RoomInBuild(RoomNumberOf(*page))) ShowComing(page);
     shownRoom = true;
   }
   // The pager lays out active pages: the one that goes is deactivated now, not at the end of the frame.
@@ -143,6 +156,23 @@ void RoomSelectorController::SetRoomState(engine::SceneObject* room, RoomState r
     medal->SetActive(Utils::CheckStateLevelsOfRoom(room->name(), LevelState::PASSED_4));
 }
 
+bool RoomSelectorController::RoomInBuild(int room) {
+  const LevelTables tables = Tables();
+  auto it = tables.roomsWithLevelCount.find(room);
+  return it != tables.roomsWithLevelCount.end() && it->second > 0;
+}
+
+void RoomSelectorController::ShowComing(engine::SceneObject* room) {
+  engine::Image* image = room->GetComponent<engine::Image>();
+  const RoomPictureHolder* pictures = room->GetComponent<RoomPictureHolder>();
+  if (image && pictures && pictures->comingSprite) {
+    image->SetSprite(pictures->comingSprite);
+    image->SetColor({1, 1, 1, 1});
+    image->SetNativeSize();
+  }
+  if (engine::SceneObject* medal = room->FindChild("medal")) medal->SetActive(false);
+}
+
 bool RoomSelectorController::InputEnabled() const {
   const engine::Canvas* canvas = rc.get();
   return !canvas || canvas->receivesInput;
@@ -179,7 +209,7 @@ void RoomSelectorController::Update() {
     const bool onTeaser = hasNewLevelsComing && container && container->childCount() > 0 &&
                           CurrentPage() == static_cast<int>(container->childCount()) - 1;
     const RoomState state = StoredRoomState(CurrentPage() + 1);
-    if (!onTeaser && (state == RoomState::OPENED || state == RoomState::PASSED)) {
+    if (!onTeaser && (state == RoomState::OPENED || state == RoomState::PASSED) && RoomInBuild(CurrentPage() + 1)) {
       RoomPressed();
       return;
     }

@@ -47,6 +47,10 @@ class RoomSelectorController : public engine::Component {
   bool selfMoving() const { return _selfMoving; }
 
  private:
+  // Whether the build has levels for the room: a room the store opened before its levels shipped (the one after
+  // the last room of the build) must not lead into an empty level selector.
+  static bool RoomInBuild(int room);
+  void ShowComing(engine::SceneObject* room);
   bool InputEnabled() const;
   void SetInput(bool enabled);
   int CurrentPage() const;

@@ -11,7 +11,8 @@ void RegisterSelectorComponents(engine::ComponentRegistry& registry) {
   registry.Register<RoomPictureHolder>("RoomPictureHolder")
       .Field("openedSprite", &RoomPictureHolder::openedSprite)
       .Field("closedSprite", &RoomPictureHolder::closedSprite)
-      .Field("completedSprite", &RoomPictureHolder::completedSprite);
+      .Field("completedSprite", &RoomPictureHolder::completedSprite)
+      .Field("comingSprite", &RoomPictureHolder::comingSprite);
 
   registry.Register<RoomSelectorController>("RoomSelectorController")
       .Field("pager", &RoomSelectorController::pager)

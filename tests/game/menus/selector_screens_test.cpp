@@ -182,25 +182,27 @@ TEST_F(SelectorScreensTest, RoomPagesShowTheStoredRoomStatesAndTheTotals) {
   store().DeleteKey("room_4");
   for (int level = 1; level <= 12; ++level)
     store().SetInt(game::Constants::LevelKey(1, level), static_cast<int>(LevelState::PASSED_4));
-  store().SetInt("c2-1", static_cast<int>(LevelState::PASSED_3));
   Open("_roomSelector");
 
   struct Case {
     const char* page;
     RoomState state;
     bool medal;
+    bool coming;  // the build has no levels for the room
   };
-  for (const Case& c : {Case{"1", RoomState::PASSED, true}, Case{"2", RoomState::OPENED, false},
-                        Case{"3", RoomState::CLOSED, false}, Case{"4", RoomState::CLOSED, false}}) {
+  // Only room 1 has levels in this build.
+  for (const Case& c : {Case{"1", RoomState::PASSED, true, false}, Case{"2", RoomState::OPENED, false, true},
+                        Case{"3", RoomState::CLOSED, false, true}, Case{"4", RoomState::CLOSED, false, true}}) {
     SCOPED_TRACE(c.page);
     engine::SceneObject* page = Find(std::string("RoomSelector/Pager/Rooms/") + c.page);
     const auto* pictures = page->GetComponent<game::RoomPictureHolder>();
     const auto* image = page->GetComponent<engine::Image>();
-    const engine::SpriteRef& expected = c.state == RoomState::PASSED   ? pictures->completedSprite
+    const engine::SpriteRef& expected = c.coming                       ? pictures->comingSprite
+                                        : c.state == RoomState::PASSED ? pictures->completedSprite
                                         : c.state == RoomState::OPENED ? pictures->openedSprite
                                                                        : pictures->closedSprite;
     EXPECT_EQ(image->sprite(), expected);
-    EXPECT_FLOAT_EQ(image->color().a, c.state == RoomState::CLOSED ? 0.51f : 1.0f);
+    EXPECT_FLOAT_EQ(image->color().a, c.state == RoomState::CLOSED && !c.coming ? 0.51f : 1.0f);
     EXPECT_EQ(Shown(std::string("RoomSelector/Pager/Rooms/") + c.page + "/medal"), c.medal);
   }
   EXPECT_TRUE(store().HasKey("room_4")) << "a missing room is written closed";
@@ -261,8 +263,10 @@ TEST_F(SelectorScreensTest, AfterACompletedRoomTheSelectorGlidesOnToTheNextRoom)
   Seconds(2.2f);
   EXPECT_FALSE(game::InitGame::Instance->dontStartMusicWhenValidation) << "the music may start again at 6.1 s";
 
+  // Room 2 is open in the store, but this build has no levels for it yet: entering would lead nowhere.
   TapWorld({0, 1});
-  EXPECT_EQ(LevelSelectorController::room, 2);
+  Seconds(0.5f);
+  EXPECT_EQ(scene(), "_roomSelector");
 }
 
 }  // namespace
