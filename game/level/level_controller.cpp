@@ -21,7 +21,7 @@
 #include "game/menus/message_box_controller.h"
 #include "game/menus/panel_base.h"
 #include "game/menus/pause_menu_controller.h"
-#include "game/menus/selector_statics.h"
+#include "game/menus/level_selector_controller.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/init_game.h"

@@ -13,7 +13,7 @@
 #include "engine/tween/tween.h"
 #include "game/actors/piece_controller.h"
 #include "game/level/level_controller.h"
-#include "game/menus/selector_statics.h"
+#include "game/menus/level_selector_controller.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/init_game.h"

@@ -8,7 +8,7 @@
 #include "engine/io/key_value_store.h"
 #include "engine/ui/image.h"
 #include "game/level/cannon_controller.h"
-#include "game/menus/selector_statics.h"
+#include "game/menus/room_selector_controller.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/loading_screen_controller.h"
 #include "tests/game/level/level_scene_fixture.h"
