@@ -18,7 +18,7 @@
 #include "game/localization/localization.h"
 #include "game/localization/ui_text_localizator.h"
 #include "game/menus/level_menu_components.h"
-#include "game/menus/main_menu_controller.h"
+#include "game/menus/main_menu_components.h"
 #include "game/menus/message_box_controller.h"
 #include "game/menus/panel_base.h"
 #include "game/menus/selector_statics.h"
@@ -112,13 +112,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("messageText", &MessageBoxController::messageText)
       .Field("destroyBoxWhenClose", &MessageBoxController::destroyBoxWhenClose)
       .Method("CloseMessageBox", &MessageBoxController::CloseMessageBox);
-  registry.Register<MainMenuController>("MainMenuController");
   // Level play: the kinds register after the clip bases they derive from.
   RegisterLevelComponents(registry);
   RegisterCannonComponents(registry);
   RegisterMonsterComponents(registry);
   RegisterDestroyableComponents(registry);
   RegisterLevelMenuComponents(registry);
+  RegisterMainMenuComponents(registry);
   RegisterEnvironmentComponents(registry);
 }
 
