@@ -15,10 +15,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/io/key_value_store.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
 #include "game/game.h"
 #include "game/menus/main_menu_cloud_controller.h"
+#include "game/menus/main_menu_windows.h"
 #include "game/menus/quit_game_message.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_enums.h"
@@ -132,6 +135,48 @@ TEST_F(MainMenuTest, CloudDriftsToItsEndAndStartsAgainFromTheLeft) {
   h.Step(kSecond);  // reaches 2 after one second, jumps to -2 and drifts on
   EXPECT_NEAR(cloud.transform().position().x, -1.5f, 0.05f);
   EXPECT_FLOAT_EQ(cloud.transform().position().y, 3);
+}
+
+TEST_F(MainMenuTest, TheMenuAnimationStartsBothLogoShakes) {
+  EngineHarness h;
+  Open(h);
+  h.Step(kSecond * 13 / 10);
+  EXPECT_TRUE(engine::Tween::IsTweening(menu_->logoWobbik.get(), "shakeMonstersTween"));
+  EXPECT_TRUE(engine::Tween::IsTweening(menu_->logoMonsters.get(), "shakeWobbikTween"));
+  EXPECT_TRUE(menu_->IsCallPending("ShakeLogoWobbikRepeat")) << "each shake comes back after a while";
+}
+
+TEST_F(MainMenuTest, AWindowLightsUpCyclesItsDrawnTimesGoesOutAndComesBack) {
+  EngineHarness h;
+  Open(h);
+  engine::SceneObject* window = h.engine().world().Find("mainMenuWindow (1)");
+  ASSERT_NE(window, nullptr);
+  auto* clip = window->GetComponent<game::MainMenuWindows>();
+  engine::SceneObject* rig = window->FindChild("mainMenuWindow");
+  ASSERT_NE(rig, nullptr);
+  const auto shown = [&](const char* part) {
+    return rig->FindChild(part)->GetComponent<engine::SpriteRenderer>()->enabled();
+  };
+  const auto lit = [&] { return shown("0"); };
+  const auto head = [&] { return shown("1"); };
+  EXPECT_FALSE(lit()) << "dark at first";
+  // 3 or 4 s, then 3 to 10 s more.
+  ASSERT_TRUE(h.StepUntil(lit, 14 * kSecond + 10));
+  EXPECT_GE(h.engine().time().frameCount, 6u * kSecond);
+  const int cycles = clip->_randomCycleDuration;
+  ASSERT_TRUE(h.StepUntil(head, kSecond));
+  int headFrames = 0;
+  while (head() && headFrames < 60 * kSecond) {
+    h.Step();
+    ++headFrames;
+  }
+  const float clipFrames = 24.0f * static_cast<float>(cycles);
+  EXPECT_NEAR(headFrames / (clip->delayBetweenFrames * kSecond), clipFrames, 2) << cycles << " cycles";
+  ASSERT_TRUE(h.StepUntil([&] { return !lit(); }, kSecond)) << "the end sequence puts the light out";
+  EXPECT_GE(clip->_randomCycleDuration, 2);
+  EXPECT_LE(clip->_randomCycleDuration, 5);
+  EXPECT_FALSE(h.StepUntil(lit, 3 * kSecond - 30)) << "rests at least 3 s";
+  EXPECT_TRUE(h.StepUntil(lit, 4 * kSecond + 60)) << "and comes on again within 7 s";
 }
 
 // Levels 1-1 .. 1-12 are real; room 2 gets stand-ins so that 50 skulls can be earned at all.
