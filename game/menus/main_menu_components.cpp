@@ -35,6 +35,7 @@ void RegisterMainMenuComponents(engine::ComponentRegistry& registry) {
       .Field("logoMonsters", &MainMenuController::logoMonsters)
       .Field("logoGameIMG", &MainMenuController::logoGameIMG)
       .Field("closeGamePanelTemplate", &MainMenuController::closeGamePanelTemplate)
+      .Field("optionsPanelTemplate", &MainMenuController::optionsPanelTemplate)
       .Method("PlayButtonPressed", &MainMenuController::PlayButtonPressed)
       .Method("RoomSelectorPressed", &MainMenuController::RoomSelectorPressed)
       .Method("EliminatorButtonPressed", &MainMenuController::EliminatorButtonPressed)
@@ -43,7 +44,19 @@ void RegisterMainMenuComponents(engine::ComponentRegistry& registry) {
       .Method("CloseQuitGameMessage", &MainMenuController::CloseQuitGameMessage)
       .Method("ShakeLogoWobbikRepeat", &MainMenuController::ShakeLogoWobbikRepeat)
       .Method("ShakeLogoMonstersRepeat", &MainMenuController::ShakeLogoMonstersRepeat)
-      .Method("ShakeEliminatorButton", &MainMenuController::ShakeEliminatorButton);
+      .Method("ShakeEliminatorButton", &MainMenuController::ShakeEliminatorButton)
+      .Method("OptionsButtonHandler", &MainMenuController::OptionsButtonHandler)
+      .Method("CloseOptionsController", &MainMenuController::CloseOptionsController)
+      .Method("pressDebugEnablerHandler", &MainMenuController::pressDebugEnablerHandler)
+      .Method("pressDebug1", &MainMenuController::pressDebug1)
+      .Method("pressDebug2", &MainMenuController::pressDebug2)
+      .Method("pressDebug3", &MainMenuController::pressDebug3)
+      .Method("pressDebug4", &MainMenuController::pressDebug4)
+      .Method("nulldebugpresses", &MainMenuController::nulldebugpresses)
+      .Method("DebugClearProgress", &MainMenuController::DebugClearProgress)
+      .Method("DebugShowEliminatorMessage", &MainMenuController::DebugShowEliminatorMessage)
+      .Method("DebugOpenWinScreen", &MainMenuController::DebugOpenWinScreen)
+      .Method("DebugPassAllLevels", &MainMenuController::DebugPassAllLevels);
 
   registry.Register<QuitGameMessage>("QuitGameMessage")
       .Inherit(panel)

@@ -5,8 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/button.h"
+#include "game/menus/panel_base.h"
 #include "game/menus/quit_game_message.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_manager.h"
@@ -223,6 +224,107 @@ void MainMenuController::CloseQuitGameMessage() {
   if (QuitGameMessage* panel = _closeGamePanel.get()) Engine().Destroy(&panel->object());
   _closeGamePanel = nullptr;
   closedOnFrame_ = Engine().time().frameCount;
+}
+
+void MainMenuController::OptionsButtonHandler() {
+  if (_optionsPanel || optionsPanelTemplate.empty()) return;
+  Click();
+  // The panel finds the menu that opened it through `instance`.
+  _optionsPanel = Engine().Instantiate(optionsPanelTemplate);
+}
+
+void MainMenuController::CloseOptionsController() {
+  Click();
+  if (engine::SceneObject* panel = _optionsPanel.get()) {
+    if (auto* slide = panel->GetComponent<PanelBase>()) slide->MovePanel(false);
+  }
+  _optionsPanel = nullptr;
+  const bool unlocked = debugEnablerPressCount > kDebugEnablerPresses && debugFlag1 && debugFlag2 && debugFlag3 &&
+                        debugFlag4 && InitGame::CANUSECHEATS;
+  if (!unlocked) {
+    nulldebugpresses();
+    return;
+  }
+  engine::log::Info("DEBUG_ON");
+  InitGame::DEBUG = true;
+  Engine().scenes().Load("_mainMenu");
+}
+
+void MainMenuController::SetLogoColor(engine::Color color) {
+  if (engine::Image* logo = logoGameIMG.get()) logo->SetColor(color);
+}
+
+void MainMenuController::pressDebugEnablerHandler() {
+  ++debugEnablerPressCount;
+  if (debugEnablerPressCount > kDebugEnablerPresses) SetLogoColor({1, 0, 0, 1});
+}
+
+void MainMenuController::DebugStep(bool previousDone, bool& flag) {
+  if (!previousDone) {
+    nulldebugpresses();
+    return;
+  }
+  flag = true;
+}
+
+void MainMenuController::pressDebug1() {
+  DebugStep(debugEnablerPressCount > kDebugEnablerPresses, debugFlag1);
+}
+
+void MainMenuController::pressDebug2() {
+  DebugStep(debugFlag1, debugFlag2);
+}
+
+void MainMenuController::pressDebug3() {
+  DebugStep(debugFlag2, debugFlag3);
+}
+
+void MainMenuController::pressDebug4() {
+  DebugStep(debugFlag3, debugFlag4);
+  if (debugFlag4) SetLogoColor({0, 0, 0, 1});
+}
+
+void MainMenuController::nulldebugpresses() {
+  debugEnablerPressCount = 0;
+  debugFlag1 = debugFlag2 = debugFlag3 = debugFlag4 = false;
+  SetLogoColor({1, 1, 1, 1});
+}
+
+void MainMenuController::DebugClearProgress() {
+  auto& store = Store();
+  store.DeleteAll();
+  GameManager::Instance().InitSaves();
+  store.SetInt(Constants::CONSENT_PANEL_SHOWN_KEY, 1);
+  store.Save();
+  Engine().app().Quit();
+}
+
+void MainMenuController::DebugShowEliminatorMessage() {
+  debugShowEliminatorMessage = true;
+  Engine().scenes().Load("_mainMenu");
+}
+
+void MainMenuController::DebugOpenWinScreen() {
+  Engine().scenes().Load("_winScreen");
+}
+
+void MainMenuController::DebugPassAllLevels() {
+  constexpr int kRooms = 6;
+  constexpr int kLevelsPerRoom = 20;
+  constexpr int kEliminatorLevels = 60;
+  auto& store = Store();
+  for (int room = 1; room <= kRooms; ++room) {
+    for (int level = 1; level <= kLevelsPerRoom; ++level)
+      store.SetInt(Constants::LevelKey(room, level), static_cast<int>(LevelState::PASSED_1));
+    store.SetInt(Constants::RoomKey(room), static_cast<int>(RoomState::PASSED));
+    if (store.GetInt(Constants::RoomKey(room + 1)) == static_cast<int>(RoomState::CLOSED))
+      store.SetInt(Constants::RoomKey(room + 1), static_cast<int>(RoomState::OPENED));
+  }
+  for (int level = 1; level <= kEliminatorLevels; ++level)
+    store.SetInt(Constants::EliminatorLevelKey(level), static_cast<int>(LevelState::PASSED_1));
+  store.SetInt(Constants::CURRENT_LEVEL_ELIMINATOR_KEY, 1);
+  store.Save();
+  Engine().scenes().Load("_mainMenu");
 }
 
 void MainMenuController::ShakeLogoWobbikRepeat() {

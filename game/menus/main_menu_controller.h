@@ -43,6 +43,17 @@ class MainMenuController : public engine::Component {
 
   engine::TemplateRef closeGamePanelTemplate;
   engine::Ref<QuitGameMessage> _closeGamePanel;
+  engine::TemplateRef optionsPanelTemplate;
+  engine::Ref<engine::SceneObject> _optionsPanel;
+
+  // The hidden debug unlock: presses on the enabler area past this count, then the four areas in order, then
+  // the options panel opened and closed.
+  static constexpr int kDebugEnablerPresses = 7;
+  int debugEnablerPressCount = 0;
+  bool debugFlag1 = false;
+  bool debugFlag2 = false;
+  bool debugFlag3 = false;
+  bool debugFlag4 = false;
 
   void Start() override;
   void Update() override;
@@ -52,11 +63,26 @@ class MainMenuController : public engine::Component {
   void RoomSelectorPressed();
   void EliminatorButtonPressed();
   void CloseEliminatorMessageButtonHandler();
+  void OptionsButtonHandler();
+  // The options panel calls this when it closes: it slides out, then the debug unlock is tested.
+  void CloseOptionsController();
   void ShowQuitGameMessage();
   void CloseQuitGameMessage();
   void ShakeLogoWobbikRepeat();
   void ShakeLogoMonstersRepeat();
   void ShakeEliminatorButton();
+
+  void pressDebugEnablerHandler();
+  void pressDebug1();
+  void pressDebug2();
+  void pressDebug3();
+  void pressDebug4();
+  void nulldebugpresses();
+  // Debug buttons, shown only with the debug switch on.
+  void DebugClearProgress();
+  void DebugShowEliminatorMessage();
+  void DebugOpenWinScreen();
+  void DebugPassAllLevels();
 
   // The rule that decides whether the Eliminator button is offered at all, from the skulls and the store.
   static bool IsEliminatorUnlocked(int sculls);
@@ -68,6 +94,9 @@ class MainMenuController : public engine::Component {
   engine::Routine FadeEliminatorMessage();
   // Posts or calls what leaves the menu, once: a second press while the cover fades in must not start it again.
   bool Leave();
+  // One step of the ordered debug presses: accepted only when the step before it is done, else all is reset.
+  void DebugStep(bool previousDone, bool& flag);
+  void SetLogoColor(engine::Color color);
 
   bool leaving_ = false;
   uint64_t closedOnFrame_ = 0;

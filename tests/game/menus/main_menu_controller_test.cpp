@@ -25,6 +25,7 @@
 #include "game/menus/quit_game_message.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_enums.h"
+#include "game/shell/init_game.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/test_files.h"
 
@@ -177,6 +178,66 @@ TEST_F(MainMenuTest, AWindowLightsUpCyclesItsDrawnTimesGoesOutAndComesBack) {
   EXPECT_LE(clip->_randomCycleDuration, 5);
   EXPECT_FALSE(h.StepUntil(lit, 3 * kSecond - 30)) << "rests at least 3 s";
   EXPECT_TRUE(h.StepUntil(lit, 4 * kSecond + 60)) << "and comes on again within 7 s";
+}
+
+// The presses of the hidden debug unlock, one letter each: e the enabler area, 1-4 the ordered areas, r reset.
+struct DebugCase {
+  const char* what;
+  const char* presses;
+  bool canUseCheats;
+  bool debugOn;
+};
+
+TEST_F(MainMenuTest, HiddenDebugUnlockNeedsTheWholeSequenceInOrderThenTheOptionsPanelClosing) {
+  const DebugCase cases[] = {
+      {"the whole sequence", "eeeeeeee1234", true, true},
+      {"cheats not allowed in this build", "eeeeeeee1234", false, false},
+      {"one enabler press short", "eeeeeee1234", true, false},
+      {"a step out of order", "eeeeeeee1324", true, false},
+      {"reset before the options", "eeeeeeee1234r", true, false},
+  };
+  for (const DebugCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EngineHarness h;
+    Open(h);
+    game::InitGame::CANUSECHEATS = c.canUseCheats;
+    for (const char* p = c.presses; *p; ++p) {
+      switch (*p) {
+        case 'e':
+          menu_->pressDebugEnablerHandler();
+          break;
+        case '1':
+          menu_->pressDebug1();
+          break;
+        case '2':
+          menu_->pressDebug2();
+          break;
+        case '3':
+          menu_->pressDebug3();
+          break;
+        case '4':
+          menu_->pressDebug4();
+          break;
+        default:
+          menu_->nulldebugpresses();
+          break;
+      }
+    }
+    const engine::Color logo = menu_->logoGameIMG->color();
+    menu_->CloseOptionsController();
+    game::InitGame::CANUSECHEATS = true;  // a build setting, not reset between runs
+    EXPECT_EQ(game::InitGame::DEBUG, c.debugOn);
+    if (c.debugOn) {
+      EXPECT_EQ(logo.r, 0.0f) << "the last step turns the logo black";
+      ASSERT_TRUE(h.StepUntil(
+          [&] { return MainMenuController::instance && MainMenuController::instance.get() != menu_; }, kSecond))
+          << "the menu loads again, now with its debug buttons";
+      EXPECT_NE(h.engine().world().Find("ClearProgress"), nullptr);
+    } else {
+      EXPECT_EQ(menu_->debugEnablerPressCount, 0) << "a failed unlock starts over";
+      EXPECT_EQ(menu_->logoGameIMG->color().g, 1.0f) << "and the logo is white again";
+    }
+  }
 }
 
 // Levels 1-1 .. 1-12 are real; room 2 gets stand-ins so that 50 skulls can be earned at all.
