@@ -1,6 +1,9 @@
 #include "game/menus/main_menu_controller.h"
 
+#include <memory>
+
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -188,7 +191,10 @@ void MainMenuController::EliminatorButtonPressed() {
   Store().Save();
   // Every level starts its own track, so the menu music stops here rather than fading over the load.
   if (InitGame* root = InitGame::Instance.get()) {
-    if (engine::AudioSource* music = root->musicAS.get()) music->Stop();
+    if (engine::AudioSource* music = root->musicAS.get()) {
+      music->Stop();
+      music->SetClip(std::shared_ptr<const engine::AudioClip>());
+    }
   }
   GameManager::Instance().StartCurrentEliminatorLevel();
   Engine().Destroy(this);

@@ -1,10 +1,11 @@
 #pragma once
 // The main menu: the hub between launches and play. It starts the current level (through the game manager, which
 // owns every scene change), sends the player to the room selector, offers Eliminator mode once it is unlocked,
-// asks before quitting, and keeps its logo shaking while it lives.
+// asks before quitting, and keeps its logo shaking while it lives. It also hides the developers' debug unlock.
 //
-// It never loads a scene itself: it posts the game manager's notifications or calls its level flow. A handler
-// that leaves the menu must not be able to run twice, so a second press while the cover fades does nothing.
+// Outside its debug actions it never loads a scene itself: it posts the game manager's notifications or calls its
+// level flow. A handler that leaves the menu must not be able to run twice, so a second press while the cover
+// fades does nothing.
 #include <cstdint>
 #include <string>
 
