@@ -19,7 +19,7 @@
 #include "game/localization/ui_text_localizator.h"
 #include "game/menus/level_menu_components.h"
 #include "game/menus/level_selector_controller.h"
-#include "game/menus/main_menu_controller.h"
+#include "game/menus/main_menu_components.h"
 #include "game/menus/message_box_controller.h"
 #include "game/menus/panel_base.h"
 #include "game/menus/room_selector_controller.h"
@@ -116,7 +116,6 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
       .Field("messageText", &MessageBoxController::messageText)
       .Field("destroyBoxWhenClose", &MessageBoxController::destroyBoxWhenClose)
       .Method("CloseMessageBox", &MessageBoxController::CloseMessageBox);
-  registry.Register<MainMenuController>("MainMenuController");
   // Level play: the kinds register after the clip bases they derive from.
   RegisterLevelComponents(registry);
   RegisterCannonComponents(registry);
@@ -124,6 +123,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterDestroyableComponents(registry);
   RegisterLevelMenuComponents(registry);
   RegisterSelectorComponents(registry);
+  RegisterMainMenuComponents(registry);
   RegisterEnvironmentComponents(registry);
 }
 
