@@ -252,4 +252,23 @@ TEST_F(OptionsPanelTest, LanguageButtonCyclesInOrderWrapsStoresTheChoiceAndRelab
       << "and its captions in it";
 }
 
+TEST_F(OptionsPanelTest, ConsentScreenLanguageButtonStartsOnTheStoredLanguage) {
+  ContentWithSecondLanguage content;
+  HarnessOptions options;
+  options.content = content.path();
+  EngineHarness h(options);
+  ASSERT_TRUE(game::StartRun(h.engine(), {}, std::string("_GDPR")));
+  h.Step();
+  h.engine().store().SetInt(game::Constants::LANGUAGE_CHOOSEN_KEY, 1);
+  game::Utils::LoadLocalizationData();  // as the next start-up does with the stored choice
+  h.engine().scenes().LoadNow("_GDPR");
+  h.Step(2);
+  auto buttons = h.engine().world().FindObjectsOfType<game::LanguageButton>();
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(buttons[0]->_curIndex, 1);
+  EXPECT_TRUE(buttons[0]->_flags[1]->object().activeSelf());
+  EXPECT_FALSE(buttons[0]->_flags[0]->object().activeSelf());
+  EXPECT_EQ(buttons[0]->_text->text, "Yazyk");
+}
+
 }  // namespace
