@@ -21,6 +21,7 @@
 #include "game/menus/level_selector_controller.h"
 #include "game/menus/main_menu_components.h"
 #include "game/menus/message_box_controller.h"
+#include "game/menus/options_components.h"
 #include "game/menus/panel_base.h"
 #include "game/menus/room_selector_controller.h"
 #include "game/menus/selector_components.h"
@@ -124,6 +125,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterLevelMenuComponents(registry);
   RegisterSelectorComponents(registry);
   RegisterMainMenuComponents(registry);
+  RegisterOptionsComponents(registry);
   RegisterEnvironmentComponents(registry);
 }
 

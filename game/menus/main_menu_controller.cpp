@@ -202,7 +202,8 @@ void MainMenuController::EliminatorButtonPressed() {
 
 void MainMenuController::Update() {
   if (!Engine().input().backPressed() || GameManager::Instance().gameState != GameState::MAIN_MENU) return;
-  if (_closeGamePanel || eliminatorMessageShown() || leaving_) return;
+  // The options panel takes the back key itself while it is open.
+  if (_closeGamePanel || _optionsPanel || eliminatorMessageShown() || leaving_) return;
   // The panel closed by this same key press in this frame must not open again at once.
   if (closedOnFrame_ == Engine().time().frameCount) return;
   ShowQuitGameMessage();
@@ -245,6 +246,7 @@ void MainMenuController::CloseOptionsController() {
     if (auto* slide = panel->GetComponent<PanelBase>()) slide->MovePanel(false);
   }
   _optionsPanel = nullptr;
+  closedOnFrame_ = Engine().time().frameCount;
   const bool unlocked = debugEnablerPressCount > kDebugEnablerPresses && debugFlag1 && debugFlag2 && debugFlag3 &&
                         debugFlag4 && InitGame::CANUSECHEATS;
   if (!unlocked) {

@@ -24,16 +24,22 @@ class LogCapture {
 
   // The error lines (just their text), oldest first.
   const std::vector<std::string>& errors() const { return sink_->errors; }
-  void clear() { sink_->errors.clear(); }
+  // Every line, info included (a headless run logs there what it would have opened), oldest first.
+  const std::vector<std::string>& lines() const { return sink_->lines; }
+  void clear() {
+    sink_->errors.clear();
+    sink_->lines.clear();
+  }
 
  private:
   struct Sink : spdlog::sinks::base_sink<std::mutex> {
     std::vector<std::string> errors;
+    std::vector<std::string> lines;
 
    protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
-      if (msg.level >= spdlog::level::err)
-        errors.emplace_back(msg.payload.data(), msg.payload.size());
+      lines.emplace_back(msg.payload.data(), msg.payload.size());
+      if (msg.level >= spdlog::level::err) errors.emplace_back(msg.payload.data(), msg.payload.size());
     }
     void flush_() override {}
   };
