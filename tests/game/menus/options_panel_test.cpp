@@ -171,7 +171,9 @@ TEST_F(OptionsPanelTest, ContactOpensOnlyAMailtoOfAPlainSupportAddressAndNothing
   }
 }
 
-// The real content with one more language file, so that a change of language shows in the texts.
+// The real content with English and a small second language only, so that a change of language shows in the texts
+// and every other language falls back to English. The second file is written into the copy's own folder: writing
+// it through a link to the real one would overwrite the shipped translation.
 class ContentWithSecondLanguage {
  public:
   ContentWithSecondLanguage() {
@@ -182,8 +184,7 @@ class ContentWithSecondLanguage {
         fs::create_directory_symlink(entry.path(), dir_.path() / entry.path().filename());
     }
     fs::create_directory(dir_.path() / "localization");
-    for (const auto& entry : fs::directory_iterator(real / "localization"))
-      fs::create_symlink(entry.path(), dir_.path() / "localization" / entry.path().filename());
+    fs::create_symlink(real / "localization" / "English.xml", dir_.path() / "localization" / "English.xml");
     std::ofstream(dir_.path() / "localization" / "Russian.xml")
         << R"(<localization><loc name="_loc_language" text="Yazyk"/><loc name="_loc_options" text="Nastroyki"/>)"
         << "</localization>\n";
