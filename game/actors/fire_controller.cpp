@@ -54,18 +54,22 @@ void FireController::StartFire() {
 
   if (const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find()) {
     for (engine::Collider* collider : physics->OverlapCircleAll(transform().position().xy(), firstTriggerRadius)) {
+      // An actor already inside was reported entering by the physics step that ran before this first frame;
+      // listing it again would burn it twice a tick.
       BaseActor* actor = collider->object().GetComponent<BaseActor>();
-      if (actor && actor->canCountLives) collidersInFire.emplace_back(actor);
+      if (actor && actor->canCountLives && !Holds(*actor)) collidersInFire.emplace_back(actor);
     }
   }
 }
 
 void FireController::OnTriggerEnter(engine::Collider& other) {
   BaseActor* actor = other.object().GetComponent<BaseActor>();
-  if (!actor) return;
-  const bool listed = std::any_of(collidersInFire.begin(), collidersInFire.end(),
-                                  [actor](const engine::Ref<BaseActor>& entry) { return entry.get() == actor; });
-  if (!listed) collidersInFire.emplace_back(actor);
+  if (actor && !Holds(*actor)) collidersInFire.emplace_back(actor);
+}
+
+bool FireController::Holds(const BaseActor& actor) const {
+  return std::any_of(collidersInFire.begin(), collidersInFire.end(),
+                     [&actor](const engine::Ref<BaseActor>& entry) { return entry.get() == &actor; });
 }
 
 void FireController::OnTriggerExit(engine::Collider& other) {

@@ -49,6 +49,9 @@ class FireController : public MovieClipBase {
   void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
+
+ private:
+  bool Holds(const BaseActor& actor) const;
 };
 
 }  // namespace game

@@ -22,6 +22,11 @@ class KillingSpikeController : public engine::Component {
 
   void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
+
+ private:
+  void FindBlade();
+
+  bool resolved_ = false;
 };
 
 }  // namespace game
