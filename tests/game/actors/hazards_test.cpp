@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/project.h"
+#include "engine/physics/collision.h"
 #include "engine/physics/shape_colliders.h"
 #include "engine/tween/tween_system.h"
 #include "game/actors/barrel_controller.h"
@@ -16,6 +18,8 @@
 #include "game/actors/heavy_body.h"
 #include "game/actors/monster_box_controller.h"
 #include "game/actors/press_controller.h"
+#include "game/actors/press_dust_controller.h"
+#include "game/actors/saw_sound_trigger.h"
 #include "game/level/cannon_ball_controller.h"
 #include "tests/game/actors/level_actors_fixture.h"
 
@@ -304,6 +308,94 @@ TEST_F(HazardsTest, AHeavyBodyBreaksTheGlassItFallsInto) {
   area.transform().SetLocalPosition({0, -0.3f, 0});
   Step(Frames(1));
   EXPECT_TRUE(glass._exploded);
+}
+
+TEST_F(HazardsTest, AWeightLandingHardOnAnythingButABombSoundsAndRaisesDust) {
+  auto& weight = *Make("blade", {0, 0, 0}).GetComponent<game::DamagingAndKillingWithTriggerObject>();
+  auto& landing = weight.object().AddComponent<engine::AudioSource>();
+  landing.SetClip("sounds/objects/drop_thump1");
+  weight.audioSourceO = &landing;
+  auto& dust = *Make("clips/pressDust", {0, -0.6f, 0}).GetComponent<game::PressDustController>();
+  weight.dustArray = {&dust, nullptr};  // an empty entry is skipped
+  engine::SceneObject& bomb = Make("cannonBall", {3, 0, 0});
+  engine::SceneObject& plank = Make("plank", {-3, 0, 0});
+  Step();
+  ASSERT_FALSE(dust.GetMainChild()->object().activeSelf());
+  struct Case {
+    engine::SceneObject* other;
+    float speed;
+    bool lands;
+  };
+  const Case cases[] = {{&bomb, 50, false}, {&plank, 5, false}, {&plank, 5.5f, true}};
+  for (const Case& c : cases) {
+    landing.Stop();
+    engine::Collision contact;
+    contact.collider = c.other->GetComponent<engine::Collider>();
+    contact.relativeVelocity = {0, c.speed};
+    weight.OnCollisionEnter(contact);
+    EXPECT_EQ(landing.isPlaying(), c.lands) << c.other->name() << " at " << c.speed;
+    EXPECT_EQ(dust.GetMainChild()->object().activeSelf(), c.lands) << c.other->name() << " at " << c.speed;
+  }
+  Step(Frames(1));
+  EXPECT_FALSE(dust.GetMainChild()->object().activeSelf()) << "the puff hides again at its end";
+}
+
+TEST_F(HazardsTest, ASawSwishesFromItsSecondPassAsLoudAsTheBladeIsFast) {
+  engine::SceneObject& blade = engine().world().CreateObject("saw");
+  auto& body = blade.AddComponent<engine::Rigidbody2D>();
+  body.SetGravityScale(0);
+  auto& edge = blade.AddComponent<engine::CircleCollider2D>();
+  engine::SceneObject& other = engine().world().CreateObject("other");
+  auto& otherCollider = other.AddComponent<engine::CircleCollider2D>();
+  engine::SceneObject& area = engine().world().CreateObject("sawTrigger");
+  auto& swish = area.AddComponent<engine::AudioSource>();
+  swish.SetClip("sounds/hazards/saw_swish");
+  swish.SetVolume(0.8f);
+  auto& saw = area.AddComponent<game::SawSoundTrigger>();
+  saw.maxSpeed = 4;
+  saw.whoNeedToListen = &edge;
+  saw.sawSoundTriggerAS = &swish;
+  Step();
+  struct Case {
+    const char* pass;
+    engine::Collider* who;
+    float speed;
+    float volume;  // 0: silent
+  };
+  const Case cases[] = {{"first pass", &edge, 4, 0},
+                        {"something else", &otherCollider, 4, 0},
+                        {"half of the top speed", &edge, 2, 0.4f},
+                        {"twice the top speed", &edge, 8, 0.8f}};
+  for (const Case& c : cases) {
+    swish.Stop();
+    body.SetVelocity({0, c.speed});
+    saw.OnTriggerEnter(*c.who);
+    EXPECT_EQ(swish.isPlaying(), c.volume > 0) << c.pass;
+    if (c.volume > 0) {
+      EXPECT_NEAR(swish.volume(), c.volume, 1e-4) << c.pass;
+    }
+  }
+  game::LevelController::levelController->isSunriseStarted = true;
+  swish.Stop();
+  saw.OnTriggerEnter(edge);
+  EXPECT_FALSE(swish.isPlaying()) << "silent once the level is won";
+}
+
+class HazardsOutsideALevelTest : public test::LevelActorsTest {};
+
+TEST_F(HazardsOutsideALevelTest, FiresBarrelsAndPressesDoNothing) {
+  auto& fire = *Make("fire", {0, 0, 0}).GetComponent<FireController>();
+  auto& barrel = *Make("barrel", {5, 0, 0}).GetComponent<game::BarrelController>();
+  auto& press = *Make("press", {-5, 0, 0}).GetComponent<game::PressController>();
+  Step(8);
+  barrel.Explode(nullptr);
+  press.ButtonPressedMessage();
+  Step(Frames(2));
+  EXPECT_FALSE(fire._inited);
+  EXPECT_FALSE(fire.IsCallPending("_CheckFire"));
+  EXPECT_FALSE(barrel._isDying);
+  EXPECT_FALSE(press._buttonMessage);
+  EXPECT_FALSE(engine::TweenSystem::Of(engine()).IsTweening(press.pressObject.get()));
 }
 
 }  // namespace
