@@ -19,9 +19,12 @@
 #include "game/actors/monster_box_controller.h"
 #include "game/actors/press_controller.h"
 #include "game/actors/press_dust_controller.h"
+#include "game/actors/press_kill_trigger.h"
 #include "game/actors/saw_sound_trigger.h"
 #include "game/level/cannon_ball_controller.h"
+#include "game/level/explosion_controller.h"
 #include "tests/game/actors/level_actors_fixture.h"
+#include "tests/game/log_capture.h"
 
 namespace {
 
@@ -379,6 +382,44 @@ TEST_F(HazardsTest, ASawSwishesFromItsSecondPassAsLoudAsTheBladeIsFast) {
   swish.Stop();
   saw.OnTriggerEnter(edge);
   EXPECT_FALSE(swish.isPlaying()) << "silent once the level is won";
+}
+
+TEST_F(PressTest, TheRamCrushesBoxesBombsAndGlassItReaches) {
+  auto& press = *Make("press", {0, 5, 0}).GetComponent<game::PressController>();
+  auto& box = *Make("monsterBox", {-6, 0, 0}).GetComponent<game::MonsterBoxController>();
+  auto& bomb = *Make("cannonBall", {-3, 0, 0}).GetComponent<game::CannonBallController>();
+  auto& glass = *Make("glass", {3, 0, 0}).GetComponent<DestroyingDynamicObjectController>();
+  auto& uncrackable = *Make("glass", {6, 0, 0}).GetComponent<DestroyingDynamicObjectController>();
+  uncrackable.canCrackFromHit = false;
+  Step(6);
+  auto* trigger = press.pressObject->GetComponentInChildren<game::PressKillTrigger>();
+  ASSERT_NE(trigger, nullptr);
+  for (game::BaseActor* victim : std::vector<game::BaseActor*>{&box, &bomb, &glass, &uncrackable})
+    trigger->OnTriggerEnter(*victim->object().GetComponent<engine::Collider>());
+  EXPECT_TRUE(box._isDead);
+  EXPECT_TRUE(bomb._isDying);
+  EXPECT_TRUE(glass._exploded);
+  EXPECT_FALSE(uncrackable._exploded);
+  EXPECT_EQ(uncrackable._currentFrame, 1) << "glass that cannot crack from hits shows one more stage instead";
+}
+
+TEST_F(HazardsTest, ABarrelShortOfTemplatesSaysWhichAndStillBlows) {
+  test::LogCapture log;
+  auto& barrel = *Make("barrel", {0, 0, 0}).GetComponent<game::BarrelController>();
+  barrel.pieces.resize(3);
+  barrel.firePrefab = engine::TemplateRef{"noSuchFire"};
+  Step(6);
+  std::string all;
+  for (const std::string& e : log.errors())
+    all += e + "\n";
+  EXPECT_NE(all.find("3 piece templates, at least 6"), std::string::npos) << all;
+  EXPECT_NE(all.find("noSuchFire"), std::string::npos) << all;
+  barrel.Explode(nullptr);
+  Step(3);
+  EXPECT_TRUE(barrel._isDying);
+  EXPECT_TRUE(barrel.explosionController->blowing);
+  for (const auto& piece : barrel.piecesReady)
+    EXPECT_TRUE(piece && piece->object().activeSelf());
 }
 
 class HazardsOutsideALevelTest : public test::LevelActorsTest {};
