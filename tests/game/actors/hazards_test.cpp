@@ -297,20 +297,29 @@ TEST_F(PressTest, AButtonDropsACycledPressOnceAtOnceAndAfterTheWinNoNewDropStart
 }
 
 TEST_F(HazardsTest, AHeavyBodyBreaksTheGlassItFallsInto) {
-  auto& glass = *Make("glass", {0, 0, 0}).GetComponent<DestroyingDynamicObjectController>();
-  glass.object().GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
-  Step(6);
-  engine::SceneObject& weight = engine().world().CreateObject("weight");
-  weight.transform().SetPosition({0, 3, 0});
-  weight.AddComponent<engine::Rigidbody2D>();
-  weight.AddComponent<engine::BoxCollider2D>().SetSize({0.6f, 0.6f});
-  weight.AddComponent<game::HeavyBody>();
-  engine::SceneObject& area = engine().world().CreateObject("area", &weight);
-  area.AddComponent<engine::BoxCollider2D>().SetSize({0.5f, 0.8f});
-  area.GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
-  area.transform().SetLocalPosition({0, -0.3f, 0});
-  Step(Frames(1));
-  EXPECT_TRUE(glass._exploded);
+  struct Case {
+    bool instantBreak;
+    bool breakFromSharp;
+    bool breaks;
+  };
+  const Case cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+  std::vector<DestroyingDynamicObjectController*> panes;
+  float x = -6;
+  for (const Case& c : cases) {
+    auto& glass = *Make("glass", {x, 0, 0}).GetComponent<DestroyingDynamicObjectController>();
+    panes.push_back(&glass);
+    glass.object().GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
+    glass.breakFromSharp = c.breakFromSharp;
+    glass.sensitivity = glass.sensitivity2 = 1e6f;  // only the weight's trigger may break it
+    auto& weight = *Make("weight", {x, 1.4f, 0}).GetComponent<game::HeavyBody>();
+    weight.instantBreak = c.instantBreak;
+    weight.isHeavy = false;  // heavy actors break glass on contact by themselves
+    x += 6;
+  }
+  Step(Frames(0.5));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(panes[i]->_exploded, cases[i].breaks)
+        << "instantBreak " << cases[i].instantBreak << ", breakFromSharp " << cases[i].breakFromSharp;
 }
 
 TEST_F(HazardsTest, AWeightLandingHardOnAnythingButABombSoundsAndRaisesDust) {
