@@ -1,6 +1,7 @@
 #pragma once
 // The kill area of a blade: a trigger collider that hands every collider entering it to the blade's killing kind
-// (the triggered one first, then the plain one, whichever the blade carries). It does nothing by itself.
+// (the triggered one first, then the plain one, whichever the blade carries). It never decides what happens to
+// what enters: the blade's kind does.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // A puff of dust raised where a press ram or a falling weight strikes: hidden until Dust, then one play of its clip's
-// "onlyOneAnimation", hidden again at the end. A Dust while a puff is showing starts it over.
+// "onlyOneAnimation", hidden again at the end. A Dust while a puff is showing starts it over. It has no body and
+// never touches anything.
 #include "game/clips/movie_clip_base.h"
 
 namespace game {

@@ -1,7 +1,8 @@
 #pragma once
 // A marker area that a swinging blade passes through: each pass after the first plays the swish, louder the faster
 // the blade moves (full volume from maxSpeed up). Silent outside a level, after the win, while a swish is still
-// playing, and for anything but the blade it listens to. Its marker picture is for the level's author only.
+// playing, and for anything but the blade it listens to. Its marker picture is for the level's author only and
+// must never show in a level: it is hidden before the first frame. It never harms what passes through it.
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
