@@ -8,6 +8,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/actors/actor_components.h"
 #include "game/actors/destroyable_components.h"
+#include "game/actors/hazard_components.h"
 #include "game/actors/monster_components.h"
 #include "game/clips/clip_components.h"
 #include "game/clips/clip_playback_components.h"
@@ -122,6 +123,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterCannonComponents(registry);
   RegisterMonsterComponents(registry);
   RegisterDestroyableComponents(registry);
+  RegisterHazardComponents(registry);
   RegisterLevelMenuComponents(registry);
   RegisterSelectorComponents(registry);
   RegisterMainMenuComponents(registry);

@@ -1,0 +1,21 @@
+#pragma once
+// A weight (an anvil, a stone block) whose trigger area breaks the glass it falls into, as a sharp hit: glass that
+// breaks only from sharp things is left alone, and a pane that skips the first sharp hit absorbs it. It never hurts
+// anything but glass: monsters and boxes under a weight die of the contact, through their own checks.
+#include "game/clips/static_movie_clip.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace game {
+
+class HeavyBody : public StaticMovieClip {
+ public:
+  bool instantBreak = true;
+
+  void Start() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+};
+
+}  // namespace game
