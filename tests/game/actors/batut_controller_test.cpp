@@ -134,4 +134,30 @@ TEST_F(BatutTest, TheAimingKindThrowsABombMovingRightAndUpTowardItsAim) {
   }
 }
 
+TEST_F(BatutTest, TheAimingTemplateThrowsABombThatBouncesOffItRightwardsAndLetsOneGoingLeftBounce) {
+  engine::SceneObject& aim = engine().world().CreateObject("aim");
+  aim.transform().SetPosition({4, 3, 0});
+  auto& special = *Make("batutSpecial", {0, 0, 0}).GetComponent<game::BatutSpecialController>();
+  special.aimPoint = &aim;
+  Step(Frames(1.1));
+  for (const float vx : {1.5f, -1.5f}) {
+    SCOPED_TRACE(vx);
+    engine::Rigidbody2D& ball = Ball({-vx * 0.2f, 1.2f, 0});
+    ball.object().SetTag("CannonBall");
+    ball.SetVelocity({vx, -4});
+    for (int i = 0; i < 60 && ball.velocity().y <= 0; ++i)
+      Step();
+    ASSERT_GT(ball.velocity().y, 0) << "it bounced";
+    const engine::Vec2 at = ball.position();
+    if (vx > 0) {
+      EXPECT_NEAR(ball.velocity().x, (4 - at.x) * 1.9f, 0.2f) << "sent toward the aim point";
+      EXPECT_NEAR(ball.velocity().y, (3 - at.y) * 1.9f, 0.4f);
+    } else {
+      EXPECT_LT(ball.velocity().x, 0) << "keeps its bounce (friction takes some of its speed)";
+    }
+    engine().Destroy(&ball.object());
+    Step();
+  }
+}
+
 }  // namespace
