@@ -1,10 +1,13 @@
 // The joint builders over real bodies: the hinge and weld builders join the two bodies they overlap (counting
 // triggers or not), the joined actors keep their kinematic body and remember the joint, which goes when the actor
 // dies; the merge builder makes several bodies one. Every builder removes itself.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/project.h"
 #include "engine/physics/joint_2d.h"
 #include "engine/physics/physics_world.h"
 #include "game/actors/hinge_static_joint_hard.h"
@@ -52,10 +55,50 @@ TEST_F(JointBuildersTest, HingeAndWeldJoinTwoBodilessPlanksAndTheJointGoesWithAn
     auto* actorB = b.GetComponent<game::BaseActor>();
     ASSERT_EQ(actorB->jointReferences().size(), 1u);
     EXPECT_EQ(actorB->jointReferences()[0].get(), joint);
-    actorB->DestroyJointsReferences();
-    Step();
-    EXPECT_EQ(a.GetComponent<engine::Joint2D>(), nullptr) << "the joint went with the actor it held";
   }
+}
+
+TEST_F(JointBuildersTest, AMonsterHingedToAPlankTakesTheHingeWithItWhenItDies) {
+  // On layers that do not collide, or the plank would push the monster away before the builder looks.
+  engine::SceneObject& plank = BodilessPlank({0, 0, 0});
+  plank.SetLayer(engine().project().LayerIndex("PieceLayer"));
+  game::MonstrController& monster = Monster({0.9f, 0.3f, 0});
+  Step();
+  Make("hingeJoint", {0.9f, 0.05f, 0});
+  Step();
+  ASSERT_NE(plank.GetComponent<engine::HingeJoint2D>(), nullptr);
+  ASSERT_EQ(monster.jointReferences().size(), 1u);
+  monster.Explode(nullptr);
+  Step(Frames(0.3));
+  EXPECT_EQ(deaths_.entries.size(), 1u);
+  EXPECT_EQ(plank.GetComponent<engine::HingeJoint2D>(), nullptr) << "the hinge went with the monster";
+}
+
+TEST_F(JointBuildersTest, HingeBuildersMakeAChainThatHangsFromItsHook) {
+  engine::SceneObject& hook = engine().world().CreateObject("hook");
+  hook.transform().SetPosition({0, 3, 0});
+  hook.AddComponent<engine::CircleCollider2D>().SetRadius(0.1f);
+  std::vector<engine::SceneObject*> links;
+  for (int i = 0; i < 4; ++i)
+    links.push_back(&Make("chainLink", {0.15f + 0.35f * static_cast<float>(i), 3, 0}));
+  Make("hingeJoint", {0.0f, 3, 0});  // the hook and the first link
+  for (int i = 0; i < 3; ++i)
+    Make("hingeJoint", {0.325f + 0.35f * static_cast<float>(i), 3, 0});
+  Step(Frames(3));
+  for (engine::SceneObject* link : links) {
+    EXPECT_TRUE(link->CompareTag("ChainLink"));
+    EXPECT_EQ(link->GetComponent<engine::Rigidbody2D>()->bodyType(), engine::RigidbodyType2D::Dynamic);
+  }
+  EXPECT_EQ(hook.GetComponent<engine::Rigidbody2D>()->bodyType(), engine::RigidbodyType2D::Kinematic);
+  EXPECT_LT(links.back()->transform().position().y, 2.9f) << "the chain swung down";
+  auto distance = [](const engine::SceneObject* p, const engine::SceneObject* q) {
+    const Vec3 d = p->transform().position() - q->transform().position();
+    return std::hypot(d.x, d.y);
+  };
+  // A loose link would fall away for good; a held one stays within the joints' give of its place in the chain.
+  EXPECT_NEAR(distance(&hook, links[0]), 0.15f, 0.1f) << "held by its hook";
+  for (size_t i = 1; i < links.size(); ++i)
+    EXPECT_NEAR(distance(links[i - 1], links[i]), 0.35f, 0.1f) << i;
 }
 
 TEST_F(JointBuildersTest, ATriggerAtThePointIsIgnoredByTheHingeButSpoilsTheWeld) {
