@@ -26,6 +26,8 @@ void MotorJointController::Start() {
 
   engine::Collider* a = firstBody ? firstBody.get() : found[0];
   engine::Collider* b = secondBody ? secondBody.get() : found[1];
+  // One given body and two found can name the same object twice: a hinge of a body to itself holds nothing.
+  if (&a->object() == &b->object()) return;
   BodyForJoint(a->object());
   if (!b->object().GetComponent<engine::Rigidbody2D>()) {
     BodyForJoint(b->object());

@@ -92,4 +92,13 @@ TEST_F(MotorTest, WithoutExactlyTwoBodiesItJoinsNothing) {
   EXPECT_FALSE(motor._isChangingSpeed);
 }
 
+TEST_F(MotorTest, AGivenFirstBodyThatIsAlsoTheSecondFoundJoinsNothing) {
+  engine::SceneObject* wheel = nullptr;
+  game::MotorJointController& motor = MotorOverWheel(90, true, wheel);
+  motor.firstBody = wheel->GetComponent<engine::Collider>();  // found: the wall, then the wheel
+  Step();
+  EXPECT_EQ(motor.jointScript.get(), nullptr);
+  EXPECT_EQ(wheel->GetComponent<engine::HingeJoint2D>(), nullptr);
+}
+
 }  // namespace
