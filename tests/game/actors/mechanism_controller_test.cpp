@@ -24,9 +24,10 @@ class MechanismInALevel : public test::LevelActorsTest {
 TEST_F(MechanismInALevel, SwallowsEachMonsterAtOnceWithItsOwnGore) {
   auto& mechanism = *Make("mechanism", {0, 0, 0}).GetComponent<game::MechanismController>();
   Step();
-  game::MonstrController& first = Monster({-0.1f, 0.05f, 0});
-  engine::SceneObject* firstObject = &first.object();
-  Step(2);
+  // The first falls in from above; the funnel's walls lead it to the mouth.
+  engine::SceneObject* firstObject = &Make("monster1", {0.3f, 1.6f, 0});
+  for (int i = 0; i < 90 && deaths_.entries.empty(); ++i)
+    Step();
   ASSERT_EQ(deaths_.entries.size(), 1u);
   EXPECT_EQ(deaths_.entries[0].monster, firstObject);
   EXPECT_EQ(engine().world().FindObjectsOfType<game::MonstrController>().size(), 0u) << "gone at once";
