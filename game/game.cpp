@@ -9,6 +9,7 @@
 #include "game/actors/actor_components.h"
 #include "game/actors/destroyable_components.h"
 #include "game/actors/hazard_components.h"
+#include "game/actors/mechanism_components.h"
 #include "game/actors/monster_components.h"
 #include "game/clips/clip_components.h"
 #include "game/clips/clip_playback_components.h"
@@ -28,13 +29,13 @@
 #include "game/menus/selector_components.h"
 #include "game/shell/consent_text_controller.h"
 #include "game/shell/fade_container_script.h"
-#include "game/shell/loading_screen_controller.h"
-#include "game/shell/loop_sound_script.h"
-#include "game/shell/screen_components.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/gdpr.h"
 #include "game/shell/init_game.h"
+#include "game/shell/loading_screen_controller.h"
+#include "game/shell/loop_sound_script.h"
 #include "game/shell/quorvane_logo.h"
+#include "game/shell/screen_components.h"
 
 namespace game {
 
@@ -106,13 +107,14 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   registry.Register<LowDevicesDisabler>("LowDevicesDisabler");
   registry.Register<Vesrion>("Vesrion");
   registry.Register<SelfDestroyDebugButton>("SelfDestroyDebugButton");
-  const engine::ComponentType& panel = registry.Register<PanelBase>("PanelBase")
-                           .Field("parentsWithButtns", &PanelBase::parentsWithButtns)
-                           .Field("parentForMove", &PanelBase::parentForMove)
-                           .Field("backPanel", &PanelBase::backPanel)
-                           .Field("shouldDropDown", &PanelBase::shouldDropDown)
-                           .Field("shouldBeDestroyedWhenDropUp", &PanelBase::shouldBeDestroyedWhenDropUp)
-                           .type();
+  const engine::ComponentType& panel =
+      registry.Register<PanelBase>("PanelBase")
+          .Field("parentsWithButtns", &PanelBase::parentsWithButtns)
+          .Field("parentForMove", &PanelBase::parentForMove)
+          .Field("backPanel", &PanelBase::backPanel)
+          .Field("shouldDropDown", &PanelBase::shouldDropDown)
+          .Field("shouldBeDestroyedWhenDropUp", &PanelBase::shouldBeDestroyedWhenDropUp)
+          .type();
   registry.Register<MessageBoxController>("MessageBoxController")
       .Inherit(panel)
       .Field("messageText", &MessageBoxController::messageText)
@@ -124,6 +126,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterMonsterComponents(registry);
   RegisterDestroyableComponents(registry);
   RegisterHazardComponents(registry);
+  RegisterMechanismComponents(registry);
   RegisterLevelMenuComponents(registry);
   RegisterSelectorComponents(registry);
   RegisterMainMenuComponents(registry);
