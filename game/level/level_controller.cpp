@@ -9,6 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
+#include "game/actors/fire_controller.h"
 #include "game/actors/monstr_controller.h"
 #include "game/actors/piece_controller.h"
 #include "game/clips/static_movie_clip.h"
@@ -103,6 +104,7 @@ void LevelController::Awake() {
   PieceController::order = kPerLevelOrderBase;
   MonstrController::order = kPerLevelOrderBase;
   CannonBallController::order = kPerLevelOrderBase;
+  FireController::order = kPerLevelOrderBase;
 
   auto& world = Engine().world();
   if (engine::SceneObject* cannonObject = world.FindWithTag("Cannon")) {
