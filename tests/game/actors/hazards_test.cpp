@@ -59,7 +59,7 @@ class HazardsTest : public test::LevelActorsTest {
   // The game time of the first death posted for the monster, or -1.
   double DeathTime(const MonstrController& monster) const {
     for (const auto& e : deaths_.entries)
-      if (e.monster == &monster.object()) return e.time;
+      if (e.controller == &monster) return e.time;
     return -1;
   }
 };
@@ -110,7 +110,7 @@ TEST_F(HazardsTest, KillAreasOpenBoxesAndOnlyTheTriggeredKindSetsOffBombs) {
     bool explodes;
   };
   const Case cases[] = {{"spikes", false}, {"blade", true}};
-  std::vector<game::CannonBallController*> bombs;
+  std::vector<engine::Ref<game::CannonBallController>> bombs;  // a bomb set off is gone after the steps
   float x = 0;
   for (const Case& c : cases) {
     Make(c.blade, {x, 0, 0});
@@ -119,13 +119,13 @@ TEST_F(HazardsTest, KillAreasOpenBoxesAndOnlyTheTriggeredKindSetsOffBombs) {
     auto* body = bomb.object().GetComponent<engine::Rigidbody2D>();
     body->SetGravityScale(0);
     body->WakeUp();  // a bomb lying in a level sleeps, and nothing static sees a sleeping body
-    bombs.push_back(&bomb);
+    bombs.emplace_back(&bomb);
     x += 6;
   }
   Step(3);
   EXPECT_TRUE(box._isDead);
   for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(bombs[i]->_isDying, cases[i].explodes) << cases[i].blade;
+    EXPECT_EQ(!bombs[i] || bombs[i]->_isDying, cases[i].explodes) << cases[i].blade;
 }
 
 TEST_F(HazardsTest, GlassInAKillAreaBreaksSubjectToItsSharpOptions) {

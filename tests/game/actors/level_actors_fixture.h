@@ -26,13 +26,16 @@ namespace test {
 
 class DeathLog {
  public:
+  // Addresses only, taken while the monster is alive: compare them, never read through them (it may be gone).
   struct Entry {
     engine::SceneObject* monster;
+    const game::MonstrController* controller;
     double time;
   };
   std::vector<Entry> entries;
   void MonsterDead(engine::SceneObject* monster) {
-    entries.push_back({monster, engine::Engine::Current().time().time});
+    entries.push_back({monster, monster ? monster->GetComponent<game::MonstrController>() : nullptr,
+                       engine::Engine::Current().time().time});
   }
 };
 
