@@ -3,7 +3,10 @@
 #include <atomic>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "engine/layers.h"
+#include "engine/ui/event_system.h"
 #include "game/game.h"
 
 namespace testing_support {
@@ -46,6 +49,16 @@ EngineHarness::~EngineHarness() { engine_.reset(); }
 
 void EngineHarness::Step(int frames) {
   for (int i = 0; i < frames; ++i) engine_->Step(1.0 / 60.0);
+}
+
+void EngineHarness::ClickUi(const std::string& name) {
+  auto* events = engine_->Get<engine::EventSystem>();
+  ASSERT_NE(events, nullptr) << "no interface layer to click " << name << " on";
+  std::optional<engine::Vec2> at = events->ScreenCenterOf(name);
+  ASSERT_TRUE(at.has_value()) << name << " is not on screen";
+  engine_->input().PointerDown(*at, std::nullopt);
+  engine_->input().PointerUp(*at, std::nullopt);
+  Step();
 }
 
 bool EngineHarness::StepUntil(const std::function<bool()>& condition, int maxFrames) {

@@ -40,6 +40,9 @@ class EngineHarness {
   void Step(int frames = 1);
   // Steps until the condition holds or the frames run out; returns whether it held.
   bool StepUntil(const std::function<bool()>& condition, int maxFrames);
+  // Presses and releases at the centre of the named interface element, then steps one frame; a name that is not on
+  // screen fails the test.
+  void ClickUi(const std::string& name);
 
  private:
   std::unique_ptr<TempDir> temp_;

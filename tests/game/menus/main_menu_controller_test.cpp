@@ -58,13 +58,7 @@ class MainMenuTest : public ::testing::Test {
     menu_ = MainMenuController::instance.get();
   }
 
-  static void Click(EngineHarness& h, const std::string& ui) {
-    std::optional<engine::Vec2> at = h.engine().Get<engine::EventSystem>()->ScreenCenterOf(ui);
-    ASSERT_TRUE(at.has_value()) << ui << " is not on screen";
-    h.engine().input().PointerDown(*at, std::nullopt);
-    h.engine().input().PointerUp(*at, std::nullopt);
-    h.Step();
-  }
+  static void Click(EngineHarness& h, const std::string& ui) { h.ClickUi(ui); }
 
   static void PressBack(EngineHarness& h) {
     h.engine().input().KeyDown("Escape");

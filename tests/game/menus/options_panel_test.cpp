@@ -76,13 +76,7 @@ class OptionsPanelTest : public ::testing::Test {
     return *OptionsController::instance.get();
   }
 
-  static void Click(EngineHarness& h, const std::string& ui) {
-    std::optional<engine::Vec2> at = h.engine().Get<engine::EventSystem>()->ScreenCenterOf(ui);
-    ASSERT_TRUE(at.has_value()) << ui << " is not on screen";
-    h.engine().input().PointerDown(*at, std::nullopt);
-    h.engine().input().PointerUp(*at, std::nullopt);
-    h.Step();
-  }
+  static void Click(EngineHarness& h, const std::string& ui) { h.ClickUi(ui); }
 
   static void ExpectShows(const engine::Image& button, bool on) {
     EXPECT_EQ(button.color(), on ? ENABLED_COLOR : HALF_ENABLED_COLOR) << button.object().name();

@@ -264,15 +264,7 @@ class MessageBoxTest : public PanelBaseTest {
     return {&box, box.messageText.get(), &box.object()};
   }
 
-  void Click(const std::string& name) {
-    auto* events = harness_.engine().Get<engine::EventSystem>();
-    ASSERT_NE(events, nullptr);
-    std::optional<engine::Vec2> at = events->ScreenCenterOf(name);
-    ASSERT_TRUE(at.has_value()) << name;
-    harness_.engine().input().PointerDown(*at, std::nullopt);
-    harness_.engine().input().PointerUp(*at, std::nullopt);
-    harness_.Step();
-  }
+  void Click(const std::string& name) { harness_.ClickUi(name); }
 
   bool ClickPlaying() const { return root_->uiSoundsAS && root_->uiSoundsAS->isPlaying(); }
 };
