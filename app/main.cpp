@@ -39,9 +39,19 @@ namespace {
 constexpr int kBadArguments = 2;
 constexpr uint64_t kFramesAfterScript = 600;  // a scripted run ends 10 s after its last event
 
-const char* const kLanguages[] = {"English", "Russian",  "German",  "French",           "Spanish",
-                                  "Italian", "Japanese", "Korean",  "ChineseSimplified", "ChineseTraditional",
-                                  "Dutch",   "Turkish",  "Portuguese"};
+const char* const kLanguages[] = {"English",
+                                  "Russian",
+                                  "German",
+                                  "French",
+                                  "Spanish",
+                                  "Italian",
+                                  "Japanese",
+                                  "Korean",
+                                  "ChineseSimplified",
+                                  "ChineseTraditional",
+                                  "Dutch",
+                                  "Turkish",
+                                  "Portuguese"};
 
 struct Options {
   std::optional<std::filesystem::path> dataDir, contentDir, inputFile, screenshot;
@@ -54,8 +64,8 @@ struct Options {
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
   int w = 0, h = 0;
   char x = 0, extra = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 ||
-      h < 16 || w > 16384 || h > 16384)
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 ||
+      w > 16384 || h > 16384)
     return std::nullopt;
   return std::make_pair(w, h);
 }
@@ -100,7 +110,8 @@ int CheckContent(const std::optional<std::filesystem::path>& contentDir, const s
   }
   std::error_code ec;
   std::filesystem::remove_all(scratch, ec);
-  for (const std::string& p : problems) std::cout << p << "\n";
+  for (const std::string& p : problems)
+    std::cout << p << "\n";
   if (!problems.empty()) {
     std::cerr << "grumblenook: " << problems.size() << " problem" << (problems.size() == 1 ? "" : "s") << " in "
               << content->string() << "\n";
@@ -269,9 +280,11 @@ int main(int argc, char** argv) {
   auto* prefs = app.add_subcommand("prefs", "Print the save store as JSON");
   std::string prefsDataDir;
   prefs->add_option("--data-dir", prefsDataDir, "Folder of the save store");
-  auto* checkContent = app.add_subcommand("check-content", "Check every file of the content folder; list the problems");
+  auto* checkContent =
+      app.add_subcommand("check-content", "Check every file of the content folder; list the problems");
   std::string checkContentDir;
-  checkContent->add_option("--content", checkContentDir, "The content folder to check")->check(CLI::ExistingDirectory);
+  checkContent->add_option("--content", checkContentDir, "The content folder to check")
+      ->check(CLI::ExistingDirectory);
 
   try {
     app.parse(argc, argv);
@@ -287,8 +300,10 @@ int main(int argc, char** argv) {
   try {
     if (*prefs) {
       std::optional<std::filesystem::path> dir;
-      if (!prefsDataDir.empty()) dir = prefsDataDir;
-      else if (opt.dataDir) dir = opt.dataDir;
+      if (!prefsDataDir.empty())
+        dir = prefsDataDir;
+      else if (opt.dataDir)
+        dir = opt.dataDir;
       return PrintPrefs(dir);
     }
     std::error_code ec;
@@ -296,8 +311,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path executable = ec ? std::filesystem::absolute(argv[0]) : exe;
     if (*checkContent) {
       std::optional<std::filesystem::path> dir;
-      if (!checkContentDir.empty()) dir = checkContentDir;
-      else if (opt.contentDir) dir = opt.contentDir;
+      if (!checkContentDir.empty())
+        dir = checkContentDir;
+      else if (opt.contentDir)
+        dir = opt.contentDir;
       return CheckContent(dir, executable);
     }
     return Run(opt, executable);

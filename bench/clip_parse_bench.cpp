@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "game/clips/animations_storage.h"
 #include "game/clips/clip_text.h"
-#include "bench/ratio_reporter.h"
 
 namespace {
 

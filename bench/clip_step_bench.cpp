@@ -23,13 +23,13 @@
 #include <unistd.h>
 
 #include "bench/allocation_tally.h"
+#include "bench/ratio_reporter.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/clips/animation_movie_clip_controller.h"
 #include "game/clips/animations_storage.h"
-#include "bench/ratio_reporter.h"
 
 namespace {
 

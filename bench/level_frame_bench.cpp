@@ -45,8 +45,8 @@ FrameTimes PlayReplay(const fs::path& data, bool drawEveryFrame) {
   game::RegisterComponents(eng.registry());
   FrameTimes out;
   if (!game::StartRun(eng, {.debug = true, .prisonBuild = false}, std::string(kLevel))) return out;
-  engine::InputScript script =
-      engine::InputScript::Load(fs::path(GRUMBLENOOK_BENCH_CONTENT_DIR) / "replays" / (std::string(kLevel) + ".json"));
+  engine::InputScript script = engine::InputScript::Load(fs::path(GRUMBLENOOK_BENCH_CONTENT_DIR) / "replays" /
+                                                         (std::string(kLevel) + ".json"));
   const uint64_t frames = script.lastFrame() + 120;
   out.ms.reserve(frames);
   for (uint64_t f = 1; f <= frames; ++f) {

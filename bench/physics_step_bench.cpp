@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "bench/allocation_tally.h"
+#include "bench/ratio_reporter.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
@@ -31,7 +32,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/physics/shape_colliders.h"
-#include "bench/ratio_reporter.h"
 
 namespace {
 

@@ -40,10 +40,18 @@ void FeedScriptEvents(Engine& engine, InputScript& script, uint64_t frame) {
   for (const InputEvent& ev : script.Take(frame)) {
     using T = InputEvent::Type;
     switch (ev.type) {
-      case T::Down: in.PointerDown(ev.screen, ev.world); break;
-      case T::Up: in.PointerUp(ev.screen, ev.world); break;
-      case T::Move: in.PointerMove(ev.screen, ev.world); break;
-      case T::Key: in.KeyDown(ev.key); break;
+      case T::Down:
+        in.PointerDown(ev.screen, ev.world);
+        break;
+      case T::Up:
+        in.PointerUp(ev.screen, ev.world);
+        break;
+      case T::Move:
+        in.PointerMove(ev.screen, ev.world);
+        break;
+      case T::Key:
+        in.KeyDown(ev.key);
+        break;
       case T::Click: {
         std::optional<Vec2> screen = ev.screen;
         std::optional<Vec2> world = ev.world;
@@ -60,8 +68,12 @@ void FeedScriptEvents(Engine& engine, InputScript& script, uint64_t frame) {
         in.PointerUp(screen, world);
         break;
       }
-      case T::Pause: engine.SetApplicationPaused(true); break;
-      case T::Resume: engine.SetApplicationPaused(false); break;
+      case T::Pause:
+        engine.SetApplicationPaused(true);
+        break;
+      case T::Resume:
+        engine.SetApplicationPaused(false);
+        break;
     }
   }
 }

@@ -8,9 +8,7 @@
 namespace engine {
 
 void RegisterAnimComponents(ComponentRegistry& registry) {
-  registry.Register<Animator>("Animator")
-      .Field("controller", &Animator::controller)
-      .Field("speed", &Animator::speed);
+  registry.Register<Animator>("Animator").Field("controller", &Animator::controller).Field("speed", &Animator::speed);
   registry.Register<ParticleSystem>("ParticleSystem")
       .Field("playOnAwake", &ParticleSystem::playOnAwake)
       .Field("loop", &ParticleSystem::loop)

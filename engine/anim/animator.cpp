@@ -12,16 +12,13 @@
 
 namespace engine {
 
-void FieldCodec<AnimationControllerAsset>::Read(const Json& j, AnimationControllerAsset& v,
-                                                ReadContext& ctx) {
+void FieldCodec<AnimationControllerAsset>::Read(const Json& j, AnimationControllerAsset& v, ReadContext& ctx) {
   if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
     v = {};
     return;
   }
-  if (!j.is_string())
-    ctx.Fail("expected the resource path of an animation file, such as \"animations/logo\"");
-  if (!Engine::exists())
-    ctx.Fail("animation files are read by a running engine");
+  if (!j.is_string()) ctx.Fail("expected the resource path of an animation file, such as \"animations/logo\"");
+  if (!Engine::exists()) ctx.Fail("animation files are read by a running engine");
   v.path = j.get<std::string>();
   try {
     v.controller = AnimationLibrary::Of(Engine::Current()).Load(v.path);
@@ -37,8 +34,7 @@ constexpr double kTolerance = 1e-6;
 
 Component* FindByTypeName(const SceneObject& o, const std::string& type) {
   for (const auto& c : o.components()) {
-    if (c->alive() && c->type() && c->type()->name() == type)
-      return c.get();
+    if (c->alive() && c->type() && c->type()->name() == type) return c.get();
   }
   return nullptr;
 }
@@ -49,8 +45,7 @@ Component* FindTintable(const SceneObject& o, const std::string& type) {
     return dynamic_cast<Tintable*>(c) ? c : nullptr;
   }
   for (const auto& c : o.components()) {
-    if (c->alive() && dynamic_cast<Tintable*>(c.get()))
-      return c.get();
+    if (c->alive() && dynamic_cast<Tintable*>(c.get())) return c.get();
   }
   return nullptr;
 }
@@ -58,8 +53,7 @@ Component* FindTintable(const SceneObject& o, const std::string& type) {
 }  // namespace
 
 const AnimState* Animator::state() const {
-  if (!controller.controller || current_ < 0)
-    return nullptr;
+  if (!controller.controller || current_ < 0) return nullptr;
   return &controller.controller->states()[static_cast<size_t>(current_)];
 }
 
@@ -71,10 +65,8 @@ const std::string& Animator::currentState() const {
 
 float Animator::normalizedTime() const {
   const AnimState* s = state();
-  if (!s)
-    return 0;
-  if (s->length <= 0)
-    return 1;
+  if (!s) return 0;
+  if (s->length <= 0) return 1;
   return static_cast<float>(loops_ + time_ / s->length);
 }
 
@@ -90,8 +82,7 @@ void Animator::SetController(const std::string& resourcePath) {
 
 void Animator::Awake() {
   // Play may have been called already (by a component that woke first); that state wins over the default.
-  if (current_ < 0 && controller.controller)
-    Enter(controller.controller->defaultState());
+  if (current_ < 0 && controller.controller) Enter(controller.controller->defaultState());
 }
 
 void Animator::Play(std::string_view name) {
@@ -109,8 +100,7 @@ void Animator::Play(std::string_view name) {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  if (std::find(triggers_.begin(), triggers_.end(), name) == triggers_.end())
-    triggers_.emplace_back(name);
+  if (std::find(triggers_.begin(), triggers_.end(), name) == triggers_.end()) triggers_.emplace_back(name);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
@@ -122,8 +112,7 @@ SceneObject* Animator::Resolve(const std::string& path) const {
   size_t begin = 0;
   while (o && begin < path.size()) {
     size_t end = path.find('/', begin);
-    if (end == std::string::npos)
-      end = path.size();
+    if (end == std::string::npos) end = path.size();
     o = o->FindChild(std::string_view(path).substr(begin, end - begin));
     begin = end + 1;
   }
@@ -144,32 +133,28 @@ void Animator::Enter(int index) {
 void Animator::Bind() {
   const AnimState* s = state();
   bindings_.assign(s ? s->tracks.size() : 0, Binding{});
-  if (!s)
-    return;
+  if (!s) return;
   for (size_t i = 0; i < s->tracks.size(); ++i) {
     const AnimTrack& track = s->tracks[i];
     auto where = [&] {
-      return controller.controller->file() + ": state '" + s->name + "', tracks[" + std::to_string(i) +
-             "] (" + track.Describe() + ")";
+      return controller.controller->file() + ": state '" + s->name + "', tracks[" + std::to_string(i) + "] (" +
+             track.Describe() + ")";
     };
     SceneObject* target = Resolve(track.path);
     if (!target) {
-      log::WarnOnce(where() + ": no object at that path below '" + object().name() +
-                    "'; the track does nothing");
+      log::WarnOnce(where() + ": no object at that path below '" + object().name() + "'; the track does nothing");
       continue;
     }
     bindings_[i].object = target;
     if (track.property == AnimProperty::Enabled) {
       bindings_[i].component = FindByTypeName(*target, track.component);
       if (!bindings_[i].component) {
-        log::WarnOnce(where() + ": '" + target->name() + "' has no " + track.component +
-                      "; the track does nothing");
+        log::WarnOnce(where() + ": '" + target->name() + "' has no " + track.component + "; the track does nothing");
       }
     } else if (track.property == AnimProperty::Alpha) {
       bindings_[i].component = FindTintable(*target, track.component);
       if (!bindings_[i].component) {
-        log::WarnOnce(where() + ": '" + target->name() +
-                      "' has nothing drawn with a colour; the track does nothing");
+        log::WarnOnce(where() + ": '" + target->name() + "' has nothing drawn with a colour; the track does nothing");
       }
     }
   }
@@ -177,14 +162,12 @@ void Animator::Bind() {
 
 void Animator::Write() {
   const AnimState* s = state();
-  if (!s)
-    return;
+  if (!s) return;
   // Writes may deactivate this very object or switch components; the bindings hold Refs, so each is checked.
   for (size_t i = 0; i < s->tracks.size() && i < bindings_.size(); ++i) {
     const AnimTrack& track = s->tracks[i];
     SceneObject* o = bindings_[i].object.get();
-    if (!o)
-      continue;
+    if (!o) continue;
     const float v = track.Sample(static_cast<float>(time_));
     Transform& t = o->transform();
     switch (track.property) {
@@ -216,15 +199,13 @@ void Animator::Write() {
         t.SetLocalRotation(v);
         break;
       case AnimProperty::Alpha:
-        if (auto* tint = dynamic_cast<Tintable*>(bindings_[i].component.get()))
-          tint->SetAlpha(v);
+        if (auto* tint = dynamic_cast<Tintable*>(bindings_[i].component.get())) tint->SetAlpha(v);
         break;
       case AnimProperty::Active:
         o->SetActive(v > 0.5f);
         break;
       case AnimProperty::Enabled:
-        if (Component* c = bindings_[i].component.get())
-          c->SetEnabled(v > 0.5f);
+        if (Component* c = bindings_[i].component.get()) c->SetEnabled(v > 0.5f);
         break;
     }
   }
@@ -232,46 +213,37 @@ void Animator::Write() {
 
 bool Animator::FireEvents(double from, double to, bool inclusive) {
   const AnimState* s = state();
-  if (!s)
-    return false;
+  if (!s) return false;
   Ref<Component> self(this);
   const uint64_t epoch = epoch_;
   for (size_t i = 0; i < s->events.size(); ++i) {
     const AnimEvent& ev = s->events[i];
-    if (ev.time > to)
-      break;  // in time order
-    if (inclusive ? ev.time < from : ev.time <= from)
-      continue;
+    if (ev.time > to) break;  // in time order
+    if (inclusive ? ev.time < from : ev.time <= from) continue;
     if (SendMessage(object(), ev.method) == 0) {
       log::WarnOnce(controller.controller->file() + ": state '" + s->name + "', events[" + std::to_string(i) +
                     "]: nothing on '" + object().name() + "' has a method \"" + ev.method + "\"");
     }
-    if (!self || epoch_ != epoch)
-      return false;
+    if (!self || epoch_ != epoch) return false;
   }
   return true;
 }
 
 void Animator::Update() {
   const AnimState* s = state();
-  if (!s)
-    return;
+  if (!s) return;
   for (const AnimTransition& tr : s->transitions) {
-    if (tr.trigger.empty())
-      continue;
+    if (tr.trigger.empty()) continue;
     auto it = std::find(triggers_.begin(), triggers_.end(), tr.trigger);
-    if (it == triggers_.end())
-      continue;
+    if (it == triggers_.end()) continue;
     triggers_.erase(it);
     Enter(tr.to);
     s = state();
     break;
   }
-  if (held_)
-    return;
+  if (held_) return;
   const double dt = static_cast<double>(Engine::Current().time().deltaTime) * speed * s->speed;
-  if (!(dt > 0))
-    return;
+  if (!(dt > 0)) return;
   const double from = time_;
   const bool inclusive = entered_;
   entered_ = false;
@@ -285,8 +257,7 @@ void Animator::Update() {
   // The state reaches its end in this step: its last pose and its last events first, then the way on.
   time_ = s->length;
   Write();
-  if (!FireEvents(from, s->length, inclusive))
-    return;
+  if (!FireEvents(from, s->length, inclusive)) return;
   if (const AnimTransition* next = s->atEnd()) {
     Enter(next->to);
     return;

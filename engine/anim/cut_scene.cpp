@@ -30,10 +30,8 @@ class Place {
   void Part(std::string part) { part_ = std::move(part); }
   std::string Where() const {
     std::string where = file_;
-    if (!item_.empty())
-      where += ": " + item_;
-    if (!part_.empty())
-      where += (item_.empty() ? ": " : ", ") + part_;
+    if (!item_.empty()) where += ": " + item_;
+    if (!part_.empty()) where += (item_.empty() ? ": " : ", ") + part_;
     return where;
   }
   [[noreturn]] void Fail(const std::string& what) const { throw ContentError(Where() + ": " + what); }
@@ -59,23 +57,19 @@ const Json* Optional(const Json& j, const char* key) {
 }
 
 float Number(const Json& j, const std::string& what, const Place& at) {
-  if (!j.is_number())
-    at.Fail(what + " must be a number");
+  if (!j.is_number()) at.Fail(what + " must be a number");
   const float v = j.get<float>();
-  if (!std::isfinite(v))
-    at.Fail(what + " must be a finite number");
+  if (!std::isfinite(v)) at.Fail(what + " must be a finite number");
   return v;
 }
 
 std::string String(const Json& j, const std::string& what, const Place& at) {
-  if (!j.is_string())
-    at.Fail(what + " must be a string");
+  if (!j.is_string()) at.Fail(what + " must be a string");
   return j.get<std::string>();
 }
 
 Vec2 Pair(const Json& j, const std::string& what, const Place& at) {
-  if (!j.is_array() || j.size() != 2)
-    at.Fail(what + " must be [x, y]");
+  if (!j.is_array() || j.size() != 2) at.Fail(what + " must be [x, y]");
   return {Number(j[0], what + " x", at), Number(j[1], what + " y", at)};
 }
 
@@ -92,25 +86,19 @@ void ReadAsField(const Json& j, T& v, const Place& at) {
 }
 
 void ReadKey(const Json& k, CutSceneSprite& s, float previous, float length, const Place& at) {
-  if (!k.is_object())
-    at.Fail("a key must be an object with a \"time\"");
+  if (!k.is_object()) at.Fail("a key must be an object with a \"time\"");
   OnlyKeys(k, {"time", "position", "scale", "rotation", "alpha", "ease"}, at);
   const Json* tj = Optional(k, "time");
-  if (!tj)
-    at.Fail("a key needs a \"time\"");
+  if (!tj) at.Fail("a key needs a \"time\"");
   const float time = Number(*tj, "\"time\"", at);
-  if (time < 0)
-    at.Fail("\"time\" must not be negative");
-  if (time < previous)
-    at.Fail("\"time\" is earlier than the key before it");
-  if (time > length)
-    at.Fail("\"time\" is after the cut-scene's length of " + std::to_string(length) + " s");
+  if (time < 0) at.Fail("\"time\" must not be negative");
+  if (time < previous) at.Fail("\"time\" is earlier than the key before it");
+  if (time > length) at.Fail("\"time\" is after the cut-scene's length of " + std::to_string(length) + " s");
   EaseFunction ease = LinearEase();
   if (const Json* e = Optional(k, "ease")) {
     const std::string name = String(*e, "\"ease\"", at);
     ease = FindEase(name);
-    if (!ease)
-      at.Fail("unknown ease \"" + name + "\"");
+    if (!ease) at.Fail("unknown ease \"" + name + "\"");
   }
   bool any = false;
   if (const Json* p = Optional(k, "position")) {
@@ -129,34 +117,26 @@ void ReadKey(const Json& k, CutSceneSprite& s, float previous, float length, con
   }
   if (const Json* a = Optional(k, "alpha")) {
     const float alpha = Number(*a, "\"alpha\"", at);
-    if (alpha < 0 || alpha > 1)
-      at.Fail("\"alpha\" must be in 0..1");
+    if (alpha < 0 || alpha > 1) at.Fail("\"alpha\" must be in 0..1");
     s.alpha.keys.push_back({time, alpha, ease});
     any = true;
   }
-  if (!any)
-    at.Fail("a key sets none of position, scale, rotation, alpha");
+  if (!any) at.Fail("a key sets none of position, scale, rotation, alpha");
 }
 
-CutSceneSprite ReadSprite(const Json& j, const std::vector<CutSceneSprite>& earlier, float length,
-                          Place& at) {
-  if (!j.is_object())
-    at.Fail("a sprite track must be an object with a \"name\" and a \"sprite\"");
+CutSceneSprite ReadSprite(const Json& j, const std::vector<CutSceneSprite>& earlier, float length, Place& at) {
+  if (!j.is_object()) at.Fail("a sprite track must be an object with a \"name\" and a \"sprite\"");
   OnlyKeys(j, {"name", "sprite", "sortingLayer", "sortingOrder", "color", "keys"}, at);
   CutSceneSprite s;
   const Json* name = Optional(j, "name");
-  if (!name)
-    at.Fail("a sprite track needs a \"name\" (the name of the object it becomes)");
+  if (!name) at.Fail("a sprite track needs a \"name\" (the name of the object it becomes)");
   s.name = String(*name, "\"name\"", at);
-  if (s.name.empty())
-    at.Fail("\"name\" must not be empty");
+  if (s.name.empty()) at.Fail("\"name\" must not be empty");
   for (const CutSceneSprite& e : earlier) {
-    if (e.name == s.name)
-      at.Fail("a second sprite track named \"" + s.name + "\"");
+    if (e.name == s.name) at.Fail("a second sprite track named \"" + s.name + "\"");
   }
   const Json* sprite = Optional(j, "sprite");
-  if (!sprite || sprite->is_null())
-    at.Fail("a sprite track needs a \"sprite\"");
+  if (!sprite || sprite->is_null()) at.Fail("a sprite track needs a \"sprite\"");
   at.Part("\"sprite\"");
   ReadAsField(*sprite, s.sprite, at);
   at.Part("");
@@ -166,8 +146,7 @@ CutSceneSprite ReadSprite(const Json& j, const std::vector<CutSceneSprite>& earl
       at.Fail("unknown sorting layer \"" + s.sortingLayer + "\" (project.json \"sortingLayers\")");
   }
   if (const Json* order = Optional(j, "sortingOrder")) {
-    if (!order->is_number_integer())
-      at.Fail("\"sortingOrder\" must be a whole number");
+    if (!order->is_number_integer()) at.Fail("\"sortingOrder\" must be a whole number");
     s.sortingOrder = order->get<int>();
   }
   if (const Json* color = Optional(j, "color")) {
@@ -176,8 +155,7 @@ CutSceneSprite ReadSprite(const Json& j, const std::vector<CutSceneSprite>& earl
     at.Part("");
   }
   if (const Json* keys = Optional(j, "keys")) {
-    if (!keys->is_array())
-      at.Fail("\"keys\" must be a list");
+    if (!keys->is_array()) at.Fail("\"keys\" must be a list");
     float previous = 0;
     for (size_t i = 0; i < keys->size(); ++i) {
       at.Part("keys[" + std::to_string(i) + "]");
@@ -190,28 +168,23 @@ CutSceneSprite ReadSprite(const Json& j, const std::vector<CutSceneSprite>& earl
 }
 
 CutSceneSound ReadSound(const Json& j, float length, Place& at) {
-  if (!j.is_object())
-    at.Fail("a sound must be an object with a \"clip\"");
+  if (!j.is_object()) at.Fail("a sound must be an object with a \"clip\"");
   OnlyKeys(j, {"clip", "time", "volume", "group"}, at);
   CutSceneSound s;
   const Json* clip = Optional(j, "clip");
-  if (!clip)
-    at.Fail("a sound needs a \"clip\" (the resource path of a sound)");
+  if (!clip) at.Fail("a sound needs a \"clip\" (the resource path of a sound)");
   s.clip = String(*clip, "\"clip\"", at);
-  if (s.clip.empty())
-    at.Fail("\"clip\" must not be empty");
+  if (s.clip.empty()) at.Fail("\"clip\" must not be empty");
   if (AudioSystem* audio = AudioSystem::Current(); audio && !audio->FindSound(s.clip))
     at.Fail("no sound \"" + s.clip + "\" in the content or the build's generated sounds");
   if (const Json* t = Optional(j, "time")) {
     s.time = Number(*t, "\"time\"", at);
     if (s.time < 0 || s.time >= length)
-      at.Fail("\"time\" must be at least 0 and before the cut-scene's length of " + std::to_string(length) +
-              " s");
+      at.Fail("\"time\" must be at least 0 and before the cut-scene's length of " + std::to_string(length) + " s");
   }
   if (const Json* v = Optional(j, "volume")) {
     s.volume = Number(*v, "\"volume\"", at);
-    if (s.volume < 0 || s.volume > 1)
-      at.Fail("\"volume\" must be in 0..1");
+    if (s.volume < 0 || s.volume > 1) at.Fail("\"volume\" must be in 0..1");
   }
   if (const Json* g = Optional(j, "group")) {
     at.Part("\"group\"");
@@ -225,17 +198,13 @@ CutSceneSound ReadSound(const Json& j, float length, Place& at) {
 
 template <class T>
 T CutSceneChannel<T>::Sample(float t, T fallback) const {
-  if (keys.empty())
-    return fallback;
-  if (t <= keys.front().time)
-    return keys.front().value;
-  if (t >= keys.back().time)
-    return keys.back().value;
+  if (keys.empty()) return fallback;
+  if (t <= keys.front().time) return keys.front().value;
+  if (t >= keys.back().time) return keys.back().value;
   auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
   const Key& b = *next;
   const Key& a = *(next - 1);
-  if (b.time <= a.time)
-    return b.value;
+  if (b.time <= a.time) return b.value;
   const float e = ApplyEase(a.ease, (t - a.time) / (b.time - a.time));
   return a.value + (b.value - a.value) * e;
 }
@@ -260,21 +229,17 @@ CutScene CutScene::Parse(std::string_view text, std::string file) {
   } catch (const Json::parse_error& e) {
     at.Fail(std::string("not valid JSON: ") + e.what());
   }
-  if (!root.is_object())
-    at.Fail("expected an object with a \"length\"");
+  if (!root.is_object()) at.Fail("expected an object with a \"length\"");
   OnlyKeys(root, {"length", "sprites", "sounds"}, at);
   CutScene c;
   c.file_ = std::move(file);
   const Json* length = Optional(root, "length");
-  if (!length)
-    at.Fail("a cut-scene needs a \"length\" in seconds");
+  if (!length) at.Fail("a cut-scene needs a \"length\" in seconds");
   c.length_ = Number(*length, "\"length\"", at);
-  if (c.length_ <= 0)
-    at.Fail("\"length\" must be above 0 seconds");
+  if (c.length_ <= 0) at.Fail("\"length\" must be above 0 seconds");
 
   if (const Json* sprites = Optional(root, "sprites")) {
-    if (!sprites->is_array())
-      at.Fail("\"sprites\" must be a list");
+    if (!sprites->is_array()) at.Fail("\"sprites\" must be a list");
     for (size_t i = 0; i < sprites->size(); ++i) {
       const Json& sj = (*sprites)[i];
       std::string item = "sprites[" + std::to_string(i) + "]";
@@ -286,8 +251,7 @@ CutScene CutScene::Parse(std::string_view text, std::string file) {
   }
   if (const Json* sounds = Optional(root, "sounds")) {
     at.Item("");
-    if (!sounds->is_array())
-      at.Fail("\"sounds\" must be a list");
+    if (!sounds->is_array()) at.Fail("\"sounds\" must be a list");
     for (size_t i = 0; i < sounds->size(); ++i) {
       at.Item("sounds[" + std::to_string(i) + "]");
       c.sounds_.push_back(ReadSound((*sounds)[i], c.length_, at));

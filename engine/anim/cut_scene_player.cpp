@@ -23,10 +23,8 @@ void FieldCodec<CutSceneAsset>::Read(const Json& j, CutSceneAsset& v, ReadContex
     v = {};
     return;
   }
-  if (!j.is_string())
-    ctx.Fail("expected the resource path of a cut-scene file, such as \"cutscenes/boss1\"");
-  if (!Engine::exists())
-    ctx.Fail("cut-scene files are read by a running engine");
+  if (!j.is_string()) ctx.Fail("expected the resource path of a cut-scene file, such as \"cutscenes/boss1\"");
+  if (!Engine::exists()) ctx.Fail("cut-scene files are read by a running engine");
   v.path = j.get<std::string>();
   try {
     v.scene = CutSceneLibrary::Of(Engine::Current()).Load(v.path);
@@ -46,11 +44,9 @@ void CutScenePlayer::SetClip(const std::string& resourcePath) {
 }
 
 void CutScenePlayer::Awake() {
-  if (clip.scene)
-    muted_.resize(clip.scene->sounds().size(), false);
+  if (clip.scene) muted_.resize(clip.scene->sounds().size(), false);
   // Another component's Awake may have started it already.
-  if (playOnAwake && clip.scene && !playing_)
-    Play();
+  if (playOnAwake && clip.scene && !playing_) Play();
 }
 
 void CutScenePlayer::OnDestroy() {
@@ -63,8 +59,7 @@ void CutScenePlayer::Play() {
     return;
   }
   if (playing_) {
-    if (paused_)
-      Resume();
+    if (paused_) Resume();
     return;
   }
   muted_.resize(clip.scene->sounds().size(), false);
@@ -87,35 +82,28 @@ void CutScenePlayer::Stop() {
 }
 
 void CutScenePlayer::Pause() {
-  if (!playing_ || paused_)
-    return;
+  if (!playing_ || paused_) return;
   paused_ = true;
   for (const auto& s : sounds_) {
-    if (AudioSource* a = s.get(); a && a->isPlaying())
-      a->Pause();
+    if (AudioSource* a = s.get(); a && a->isPlaying()) a->Pause();
   }
 }
 
 void CutScenePlayer::Resume() {
-  if (!playing_ || !paused_)
-    return;
+  if (!playing_ || !paused_) return;
   paused_ = false;
-  if (soundsHeld_)
-    return;  // game time still stands: the next Update lets them go when it moves
+  if (soundsHeld_) return;  // game time still stands: the next Update lets them go when it moves
   for (const auto& s : sounds_) {
-    if (AudioSource* a = s.get(); a && a->isPaused())
-      a->UnPause();
+    if (AudioSource* a = s.get(); a && a->isPaused()) a->UnPause();
   }
 }
 
 bool CutScenePlayer::SetAudioMute(int track, bool mute) {
-  if (!clip.scene || track < 0 || static_cast<size_t>(track) >= clip.scene->sounds().size())
-    return false;
+  if (!clip.scene || track < 0 || static_cast<size_t>(track) >= clip.scene->sounds().size()) return false;
   const auto i = static_cast<size_t>(track);
   muted_.resize(clip.scene->sounds().size(), false);
   muted_[i] = mute;
-  if (i < sounds_.size())
-    sounds_[i].With([mute](AudioSource& a) { a.SetMute(mute); });
+  if (i < sounds_.size()) sounds_[i].With([mute](AudioSource& a) { a.SetMute(mute); });
   return true;
 }
 
@@ -156,8 +144,7 @@ void CutScenePlayer::Despawn() {
     }
   }
   for (const auto& s : sprites_) {
-    if (SpriteRenderer* r = s.get())
-      Engine::Current().Destroy(&r->object());
+    if (SpriteRenderer* r = s.get()) Engine::Current().Destroy(&r->object());
   }
   sounds_.clear();
   sprites_.clear();
@@ -167,8 +154,7 @@ void CutScenePlayer::WritePose() {
   const auto& tracks = clip.scene->sprites();
   for (size_t i = 0; i < tracks.size() && i < sprites_.size(); ++i) {
     SpriteRenderer* r = sprites_[i].get();
-    if (!r)
-      continue;
+    if (!r) continue;
     const CutScenePose pose = tracks[i].Sample(static_cast<float>(time_));
     Transform& t = r->transform();
     t.SetLocalPosition({pose.position.x, pose.position.y, t.localPosition().z});
@@ -184,25 +170,21 @@ void CutScenePlayer::StartDueSounds(double from, double to) {
   const auto& sounds = clip.scene->sounds();
   for (size_t i = 0; i < sounds.size() && i < sounds_.size(); ++i) {
     const double at = sounds[i].time;
-    if (at <= from || at > to + kTolerance)
-      continue;
+    if (at <= from || at > to + kTolerance) continue;
     sounds_[i].With([&](AudioSource& a) {
       a.Play();
       // Started late within a frame (or a loop's wrap): catch up, so sound and picture stay together.
-      if (to - at > kTolerance)
-        a.SetTime(to - at);
+      if (to - at > kTolerance) a.SetTime(to - at);
     });
   }
 }
 
 void CutScenePlayer::HoldSounds(bool hold) {
-  if (hold == soundsHeld_)
-    return;
+  if (hold == soundsHeld_) return;
   soundsHeld_ = hold;
   for (const auto& s : sounds_) {
     AudioSource* a = s.get();
-    if (!a)
-      continue;
+    if (!a) continue;
     if (hold && a->isPlaying())
       a->Pause();
     else if (!hold && a->isPaused())
@@ -211,16 +193,12 @@ void CutScenePlayer::HoldSounds(bool hold) {
 }
 
 void CutScenePlayer::Update() {
-  if (!playing_ || paused_ || !clip.scene)
-    return;
+  if (!playing_ || paused_ || !clip.scene) return;
   const Time& t = Engine::Current().time();
-  if (t.frameCount == startFrame_)
-    return;
-  if (clock == CutSceneClock::GameTime)
-    HoldSounds(!(t.timeScale > 0));
+  if (t.frameCount == startFrame_) return;
+  if (clock == CutSceneClock::GameTime) HoldSounds(!(t.timeScale > 0));
   const double dt = clock == CutSceneClock::RealTime ? t.unscaledDeltaTime : t.deltaTime;
-  if (!(dt > 0))
-    return;
+  if (!(dt > 0)) return;
   const double length = clip.scene->length();
   const double from = time_;
   time_ += dt;
@@ -231,8 +209,7 @@ void CutScenePlayer::Update() {
   }
   if (loop) {
     time_ = std::fmod(time_, length);
-    if (time_ + kTolerance >= length)
-      time_ = 0;
+    if (time_ + kTolerance >= length) time_ = 0;
     // A new pass: every sound from its start, those already due caught up to where the pass now is.
     for (const auto& s : sounds_)
       s.With([](AudioSource& a) { a.Stop(); });
@@ -256,8 +233,7 @@ void CutScenePlayer::FireEnd() {
     const std::function<void()> call = endReached;
     call();
   }
-  if (!self)
-    return;
+  if (!self) return;
   for (const MethodCall& c : calls)
     c.Invoke();
 }

@@ -23,11 +23,9 @@ constexpr int kMaxCyclesPerStep = 64;
 constexpr int kMaxPool = 100000;
 
 float Finite(const Json& j, const char* what, ReadContext& ctx) {
-  if (!j.is_number())
-    ctx.Fail(std::string(what) + " must be a number");
+  if (!j.is_number()) ctx.Fail(std::string(what) + " must be a number");
   const float v = j.get<float>();
-  if (!std::isfinite(v))
-    ctx.Fail(std::string(what) + " must be a finite number");
+  if (!std::isfinite(v)) ctx.Fail(std::string(what) + " must be a finite number");
   return v;
 }
 
@@ -58,11 +56,9 @@ void FieldCodec<FloatRange>::Read(const Json& j, FloatRange& v, ReadContext& ctx
     v = FloatRange(Finite(j, "the value", ctx));
     return;
   }
-  if (!j.is_array() || j.size() != 2)
-    ctx.Fail("expected a number or [min, max]");
+  if (!j.is_array() || j.size() != 2) ctx.Fail("expected a number or [min, max]");
   const float lo = Finite(j[0], "min", ctx), hi = Finite(j[1], "max", ctx);
-  if (lo > hi)
-    ctx.Fail("[min, max] has min above max");
+  if (lo > hi) ctx.Fail("[min, max] has min above max");
   v = {lo, hi};
 }
 
@@ -70,86 +66,71 @@ void FieldCodec<ParticleBurst>::Read(const Json& j, ParticleBurst& v, ReadContex
   if (!j.is_object() || !j.contains("time") || !j.contains("count") || j.size() != 2)
     ctx.Fail(R"(expected {"time": seconds into the cycle, "count": particles})");
   v.time = Finite(j["time"], "\"time\"", ctx);
-  if (v.time < 0)
-    ctx.Fail("\"time\" must not be negative");
+  if (v.time < 0) ctx.Fail("\"time\" must not be negative");
   if (!j["count"].is_number_integer() || j["count"].get<int>() < 0)
     ctx.Fail("\"count\" must be a whole number, 0 or more");
   v.count = j["count"].get<int>();
 }
 
 void FieldCodec<LifeCurve>::Read(const Json& j, LifeCurve& v, ReadContext& ctx) {
-  if (!j.is_array())
-    ctx.Fail("expected a list of [life, value] with life from 0 (birth) to 1 (death)");
+  if (!j.is_array()) ctx.Fail("expected a list of [life, value] with life from 0 (birth) to 1 (death)");
   v.keys.clear();
   for (size_t i = 0; i < j.size(); ++i) {
     const Json& k = j[i];
     const std::string key = "key " + std::to_string(i);
-    if (!k.is_array() || k.size() != 2)
-      ctx.Fail(key + " must be [life, value]");
+    if (!k.is_array() || k.size() != 2) ctx.Fail(key + " must be [life, value]");
     const float life = Finite(k[0], (key + " life").c_str(), ctx);
     const float value = Finite(k[1], (key + " value").c_str(), ctx);
-    if (life < 0 || life > 1)
-      ctx.Fail(key + " has a life outside 0..1");
-    if (!v.keys.empty() && life < v.keys.back().x)
-      ctx.Fail(key + " is earlier in life than the key before it");
+    if (life < 0 || life > 1) ctx.Fail(key + " has a life outside 0..1");
+    if (!v.keys.empty() && life < v.keys.back().x) ctx.Fail(key + " is earlier in life than the key before it");
     v.keys.push_back({life, value});
   }
 }
 
 float LifeCurve::Evaluate(float life) const {
-  if (keys.empty())
-    return 1;
-  if (life <= keys.front().x)
-    return keys.front().y;
+  if (keys.empty()) return 1;
+  if (life <= keys.front().x) return keys.front().y;
   for (size_t i = 1; i < keys.size(); ++i) {
     const Vec2 a = keys[i - 1], b = keys[i];
-    if (life <= b.x)
-      return b.x > a.x ? a.y + (b.y - a.y) * (life - a.x) / (b.x - a.x) : b.y;
+    if (life <= b.x) return b.x > a.x ? a.y + (b.y - a.y) * (life - a.x) / (b.x - a.x) : b.y;
   }
   return keys.back().y;
 }
 
 float Particle::life() const {
-  if (!(startLifetime > 0))
-    return 1;
+  if (!(startLifetime > 0)) return 1;
   return std::clamp(1.0f - remainingLifetime / startLifetime, 0.0f, 1.0f);
 }
 
 ParticleSystem::~ParticleSystem() {
   // At engine shutdown the renderer is gone before the world and no engine is current: nothing to leave.
-  if (drawSource_ && Engine::exists())
-    RemoveDrawSource(Engine::Current(), *this);
+  if (drawSource_ && Engine::exists()) RemoveDrawSource(Engine::Current(), *this);
 }
 
 void ParticleSystem::Awake() {
   if (layer_.index < 0) {
     layer_.index = SortingLayerIndex(Engine::Current().project(), layer_.name);
-    if (layer_.index < 0)
-      log::Error("{}: unknown sorting layer \"{}\"", object().name(), layer_.name);
+    if (layer_.index < 0) log::Error("{}: unknown sorting layer \"{}\"", object().name(), layer_.name);
   }
   EnsurePool();
   EnsureDrawSource();
-  if (playOnAwake)
-    Play();
+  if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDestroy() {
-  if (drawSource_)
-    RemoveDrawSource(Engine::Current(), *this);
+  if (drawSource_) RemoveDrawSource(Engine::Current(), *this);
   drawSource_ = false;
 }
 
 void ParticleSystem::EnsureDrawSource() {
   // A run may add its renderer after the scene woke (tests do); join it then.
-  if (!drawSource_)
-    drawSource_ = AddDrawSource(Engine::Current(), *this);
+  if (!drawSource_) drawSource_ = AddDrawSource(Engine::Current(), *this);
 }
 
 void ParticleSystem::EnsurePool() {
   const int wanted = std::clamp(maxParticles_, 0, kMaxPool);
   if (wanted != maxParticles_) {
-    log::Error("{}: maxParticles {} is outside 0..{}; using {}", object().name(), maxParticles_, kMaxPool,
-               wanted);
+    log::Error("{}: maxParticles {} is outside 0..{}; using {}", object().name(), maxParticles_, kMaxPool, wanted);
     maxParticles_ = wanted;
   }
   if (pool_.size() != static_cast<size_t>(maxParticles_)) {
@@ -164,11 +145,12 @@ void ParticleSystem::SetMaxParticles(int count) {
   EnsurePool();
 }
 
-bool ParticleSystem::SetSortingLayerName(std::string_view name) { return layer_.Set(name, object().name()); }
+bool ParticleSystem::SetSortingLayerName(std::string_view name) {
+  return layer_.Set(name, object().name());
+}
 
 void ParticleSystem::Play() {
-  if (emitting_)
-    return;
+  if (emitting_) return;
   playing_ = true;
   emitting_ = true;
   cycleTime_ = 0;
@@ -183,13 +165,11 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::Clear() {
   count_ = 0;
-  if (!emitting_)
-    playing_ = false;
+  if (!emitting_) playing_ = false;
 }
 
 void ParticleSystem::Emit(int count) {
-  if (count <= 0)
-    return;
+  if (count <= 0) return;
   EnsurePool();
   Spawn(count, 0, Engine::Current().random(), SpaceGravity());
 }
@@ -197,8 +177,7 @@ void ParticleSystem::Emit(int count) {
 Vec2 ParticleSystem::SpaceGravity() const {
   const PhysicsWorld* physics = PhysicsWorld::Find();
   const Vec2 g = (physics ? physics->gravity() : PhysicsWorld::kDefaultGravity) * gravityModifier;
-  if (simulationSpace == ParticleSpace::World)
-    return g;
+  if (simulationSpace == ParticleSpace::World) return g;
   // The world's down seen from the emitter's frame: the inverse of its linear part, without the translation.
   const Affine2 inv = transform().localToWorld().Inverse();
   return {inv.a * g.x + inv.c * g.y, inv.b * g.x + inv.d * g.y};
@@ -223,8 +202,7 @@ void ParticleSystem::Simulate(float seconds) {
   for (int i = 0; i < count_; ++i) {
     Particle p = pool_[static_cast<size_t>(i)];
     p.remainingLifetime -= seconds;
-    if (p.remainingLifetime <= kLifeEpsilon)
-      continue;
+    if (p.remainingLifetime <= kLifeEpsilon) continue;
     Advance(p, seconds, gravity);
     pool_[static_cast<size_t>(alive++)] = p;
   }
@@ -248,8 +226,7 @@ void ParticleSystem::Simulate(float seconds) {
       }
     }
   }
-  if (playing_ && !emitting_ && count_ == 0)
-    playing_ = false;
+  if (playing_ && !emitting_ && count_ == 0) playing_ = false;
 }
 
 void ParticleSystem::EmitOver(double seconds, double stepLeft, Random& random, Vec2 gravity) {
@@ -300,8 +277,7 @@ void ParticleSystem::Spawn(int count, float age, Random& random, Vec2 gravity) {
       // Through the emitter's matrix rather than its angle, so a mirrored emitter (negative scale) throws its
       // cone the mirrored way too; the speed stays the authored one.
       const Vec2 w{toWorld.a * dir.x + toWorld.c * dir.y, toWorld.b * dir.x + toWorld.d * dir.y};
-      if (w.length() > 1e-6f)
-        dir = w * (1.0f / w.length());
+      if (w.length() > 1e-6f) dir = w * (1.0f / w.length());
       p.position = toWorld.Apply(local);
     } else {
       p.position = local;
@@ -313,17 +289,14 @@ void ParticleSystem::Spawn(int count, float age, Random& random, Vec2 gravity) {
     p.startColor = startColor;
     p.startLifetime = lifetime;
     p.remainingLifetime = lifetime - age;
-    if (p.remainingLifetime <= kLifeEpsilon)
-      continue;
-    if (age > 0)
-      Advance(p, age, gravity);
+    if (p.remainingLifetime <= kLifeEpsilon) continue;
+    if (age > 0) Advance(p, age, gravity);
     pool_[static_cast<size_t>(count_++)] = p;
   }
 }
 
 void ParticleSystem::SubmitDraws(DrawList& list) {
-  if (count_ == 0 || !isActiveAndEnabled())
-    return;
+  if (count_ == 0 || !isActiveAndEnabled()) return;
   const Texture* texture = sprite && sprite->texture ? sprite->texture.get() : nullptr;
   DrawQuad quad;
   quad.texture = texture;
@@ -332,8 +305,7 @@ void ParticleSystem::SubmitDraws(DrawList& list) {
   if (texture) {
     quad.source = sprite->region();
     pivot = sprite->pivot;
-    if (quad.source.w > 0)
-      aspect = static_cast<float>(quad.source.h) / static_cast<float>(quad.source.w);
+    if (quad.source.w > 0) aspect = static_cast<float>(quad.source.h) / static_cast<float>(quad.source.w);
   }
   const Affine2 space = simulationSpace == ParticleSpace::Local ? transform().localToWorld() : Affine2{};
   DrawKey key{sortingLayerIndex(), sortingOrder, object().sequence(), 0};

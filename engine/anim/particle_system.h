@@ -137,7 +137,7 @@ class ParticleSystem : public Component, public DrawSource {
   Color startColor;
   float direction = 90;  // degrees in the emitter's frame: 90 is its +y
   float spread = 0;      // degrees: the whole width of the cone around `direction` (360: every way)
-  Vec2 boxSize;  // particles start at a random point of this box centred on the emitter; 0: its origin
+  Vec2 boxSize;          // particles start at a random point of this box centred on the emitter; 0: its origin
   float gravityModifier = 0;
   LifeCurve sizeOverLifetime;
   ColorOverLifetime colorOverLifetime;

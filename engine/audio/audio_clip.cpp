@@ -15,8 +15,7 @@ namespace {
 struct SndFile {
   SNDFILE* file = nullptr;
   ~SndFile() {
-    if (file)
-      sf_close(file);
+    if (file) sf_close(file);
   }
 };
 
@@ -25,8 +24,7 @@ struct SndFile {
 constexpr sf_count_t kMaxFrames = sf_count_t{48000} * 60 * 60 * 24;
 
 int16_t ToSample(float v) {
-  if (!(v == v))
-    return 0;  // NaN in a float file
+  if (!(v == v)) return 0;  // NaN in a float file
   const float scaled = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
   return static_cast<int16_t>(std::lrint(scaled));
 }

@@ -16,12 +16,9 @@ constexpr double kTimeEpsilon = 1e-6;
 constexpr std::array<std::string_view, 4> kGroupKeys{"Master", "Music", "GameSounds", "UISounds"};
 
 float& GainFor(MixerGains& g, std::string_view key) {
-  if (key == "Master")
-    return g.master;
-  if (key == "Music")
-    return g.music;
-  if (key == "GameSounds")
-    return g.gameSounds;
+  if (key == "Master") return g.master;
+  if (key == "Music") return g.music;
+  if (key == "GameSounds") return g.gameSounds;
   return g.uiSounds;
 }
 
@@ -36,8 +33,7 @@ MixerGains Blend(const MixerGains& a, const MixerGains& b, double t) {
 
 MixerSnapshot ParseSnapshot(const Json& j, size_t index, const std::string& file) {
   const std::string at = file + ": snapshots[" + std::to_string(index) + "]";
-  if (!j.is_object())
-    throw ContentError(at + ": expected an object");
+  if (!j.is_object()) throw ContentError(at + ": expected an object");
   MixerSnapshot s;
   auto name = j.find("name");
   if (name == j.end() || !name->is_string() || name->get<std::string>().empty()) {
@@ -47,19 +43,15 @@ MixerSnapshot ParseSnapshot(const Json& j, size_t index, const std::string& file
   const std::string where = file + ": snapshot \"" + s.name + "\"";
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
-    if (key == "name")
-      continue;
+    if (key == "name") continue;
     if (key == "about") {
-      if (!it->is_string())
-        throw ContentError(where + ": \"about\" must be a string");
+      if (!it->is_string()) throw ContentError(where + ": \"about\" must be a string");
       continue;
     }
     if (std::find(kGroupKeys.begin(), kGroupKeys.end(), key) == kGroupKeys.end()) {
-      throw ContentError(where + ": unknown key \"" + key +
-                         "\" (groups: Master, Music, GameSounds, UISounds)");
+      throw ContentError(where + ": unknown key \"" + key + "\" (groups: Master, Music, GameSounds, UISounds)");
     }
-    if (!it->is_number())
-      throw ContentError(where + ": \"" + key + "\" must be a number");
+    if (!it->is_number()) throw ContentError(where + ": \"" + key + "\" must be a number");
     const double v = it->get<double>();
     if (!(v >= 0.0 && v <= 1.0)) {
       throw ContentError(where + ": \"" + key + "\" is " + it->dump() + "; a gain lies in [0, 1]");
@@ -67,8 +59,7 @@ MixerSnapshot ParseSnapshot(const Json& j, size_t index, const std::string& file
     GainFor(s.gains, key) = static_cast<float>(v);
   }
   for (std::string_view key : kGroupKeys) {
-    if (!j.contains(key))
-      throw ContentError(where + ": no gain for the group \"" + std::string(key) + "\"");
+    if (!j.contains(key)) throw ContentError(where + ": no gain for the group \"" + std::string(key) + "\"");
   }
   return s;
 }
@@ -90,8 +81,7 @@ float MixerGains::Of(AudioGroup group) const {
 AudioMixer::AudioMixer(std::vector<MixerSnapshot> snapshots, std::string_view initial)
     : snapshots_(std::move(snapshots)) {
   const MixerSnapshot* start = initial.empty() ? nullptr : FindSnapshot(initial);
-  if (!start && !snapshots_.empty())
-    start = &snapshots_.front();
+  if (!start && !snapshots_.empty()) start = &snapshots_.front();
   if (start) {
     current_ = from_ = to_ = start->gains;
     target_ = start->name;
@@ -100,18 +90,15 @@ AudioMixer::AudioMixer(std::vector<MixerSnapshot> snapshots, std::string_view in
 
 AudioMixer AudioMixer::Load(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in.is_open())
-    throw ContentError(file.string() + ": cannot open the mixer file");
+  if (!in.is_open()) throw ContentError(file.string() + ": cannot open the mixer file");
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded())
-    throw ContentError(file.string() + ": not valid JSON");
+  if (json.is_discarded()) throw ContentError(file.string() + ": not valid JSON");
   return Parse(json, file.string());
 }
 
 AudioMixer AudioMixer::Parse(const Json& json, const std::string& file) {
-  if (!json.is_object())
-    throw ContentError(file + ": expected an object with \"snapshots\"");
+  if (!json.is_object()) throw ContentError(file + ": expected an object with \"snapshots\"");
   for (auto it = json.begin(); it != json.end(); ++it) {
     if (it.key() != "snapshots" && it.key() != "initialSnapshot") {
       throw ContentError(file + ": unknown key \"" + it.key() + "\"");
@@ -125,36 +112,31 @@ AudioMixer AudioMixer::Parse(const Json& json, const std::string& file) {
   for (size_t i = 0; i < list->size(); ++i) {
     MixerSnapshot s = ParseSnapshot((*list)[i], i, file);
     for (const auto& other : snapshots) {
-      if (other.name == s.name)
-        throw ContentError(file + ": the snapshot \"" + s.name + "\" is listed twice");
+      if (other.name == s.name) throw ContentError(file + ": the snapshot \"" + s.name + "\" is listed twice");
     }
     snapshots.push_back(std::move(s));
   }
   std::string initial;
   if (auto it = json.find("initialSnapshot"); it != json.end()) {
-    if (!it->is_string())
-      throw ContentError(file + ": \"initialSnapshot\" must be a string");
+    if (!it->is_string()) throw ContentError(file + ": \"initialSnapshot\" must be a string");
     initial = it->get<std::string>();
-    const bool known = std::any_of(snapshots.begin(), snapshots.end(),
-                                   [&](const MixerSnapshot& s) { return s.name == initial; });
-    if (!known)
-      throw ContentError(file + ": \"initialSnapshot\" names no snapshot (\"" + initial + "\")");
+    const bool known =
+        std::any_of(snapshots.begin(), snapshots.end(), [&](const MixerSnapshot& s) { return s.name == initial; });
+    if (!known) throw ContentError(file + ": \"initialSnapshot\" names no snapshot (\"" + initial + "\")");
   }
   return AudioMixer(std::move(snapshots), initial);
 }
 
 const MixerSnapshot* AudioMixer::FindSnapshot(std::string_view name) const {
   for (const auto& s : snapshots_) {
-    if (s.name == name)
-      return &s;
+    if (s.name == name) return &s;
   }
   return nullptr;
 }
 
 bool AudioMixer::TransitionTo(std::string_view snapshot, double seconds, double now) {
   const MixerSnapshot* s = FindSnapshot(snapshot);
-  if (!s)
-    return false;
+  if (!s) return false;
   target_ = s->name;
   to_ = s->gains;
   // NaN and negative durations mean "at once", never a blend that cannot end.
@@ -171,8 +153,7 @@ bool AudioMixer::TransitionTo(std::string_view snapshot, double seconds, double 
 }
 
 void AudioMixer::Advance(double now) {
-  if (!blending_)
-    return;
+  if (!blending_) return;
   const double elapsed = now - start_;
   if (elapsed + kTimeEpsilon >= duration_) {
     current_ = to_;

@@ -26,9 +26,7 @@ enum class AudioGroup { Music, GameSounds, UISounds };
 template <>
 struct EnumNames<AudioGroup> {
   static constexpr std::array<std::pair<std::string_view, AudioGroup>, 3> values{
-      {{"Music", AudioGroup::Music},
-       {"GameSounds", AudioGroup::GameSounds},
-       {"UISounds", AudioGroup::UISounds}}};
+      {{"Music", AudioGroup::Music}, {"GameSounds", AudioGroup::GameSounds}, {"UISounds", AudioGroup::UISounds}}};
 };
 
 // Linear gains in [0, 1].

@@ -24,8 +24,7 @@ double AudioSource::Now() {
 }
 
 void AudioSource::EnsureRegistered() {
-  if (registered_)
-    return;
+  if (registered_) return;
   if (AudioSystem* system = AudioSystem::Current()) {
     system->Register(*this);
     registered_ = true;
@@ -37,15 +36,13 @@ void AudioSource::EnsureRegistered() {
 void AudioSource::Awake() {
   EnsureRegistered();
   if (!clipPath_.empty() && !clip_) {
-    if (AudioSystem* system = AudioSystem::Current())
-      clip_ = system->LoadClip(clipPath_.path);
+    if (AudioSystem* system = AudioSystem::Current()) clip_ = system->LoadClip(clipPath_.path);
   }
 }
 
 void AudioSource::OnEnable() {
   EnsureRegistered();
-  if (playOnAwake_ && clip_)
-    Play();
+  if (playOnAwake_ && clip_) Play();
 }
 
 void AudioSource::OnDisable() {
@@ -93,15 +90,13 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
-  if (!playing_)
-    return;
+  if (!playing_) return;
   playing_ = false;
   paused_ = true;
 }
 
 void AudioSource::UnPause() {
-  if (!paused_ || !isActiveAndEnabled())
-    return;
+  if (!paused_ || !isActiveAndEnabled()) return;
   paused_ = false;
   playing_ = true;
   clock_ = Now();  // the paused stretch does not count
@@ -127,14 +122,12 @@ float AudioSource::GainIn(const AudioMixer& mixer) const {
 }
 
 float AudioSource::effectiveGain() const {
-  if (const AudioSystem* system = AudioSystem::Current())
-    return GainIn(system->mixer());
+  if (const AudioSystem* system = AudioSystem::Current()) return GainIn(system->mixer());
   return mute_ ? 0.0f : clampedVolume();
 }
 
 void AudioSource::AdvanceClock(double now) {
-  if (!playing_)
-    return;
+  if (!playing_) return;
   const double elapsed = std::max(0.0, now - clock_);
   clock_ = now;
   const double length = clip_ ? clip_->length() : 0.0;
@@ -143,15 +136,13 @@ void AudioSource::AdvanceClock(double now) {
     return;
   }
   position_ += elapsed * clampedPitch();
-  if (position_ + kEndEpsilon < length)
-    return;
+  if (position_ + kEndEpsilon < length) return;
   if (!loop_) {
     Stop();
     return;
   }
   position_ = std::fmod(position_, length);
-  if (position_ + kEndEpsilon >= length)
-    position_ = 0;
+  if (position_ + kEndEpsilon >= length) position_ = 0;
 }
 
 }  // namespace engine

@@ -20,16 +20,14 @@ constexpr const char* kSoundExtensions[] = {"", ".wav", ".ogg"};
 
 // The same rule as every other resource: a path names something inside a root, never above or beside it.
 bool StaysInside(std::string_view path) {
-  if (path.empty() || path.front() == '/' || path.front() == '\\')
-    return false;
+  if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
   size_t start = 0;
   while (start <= path.size()) {
     const size_t end = path.find_first_of("/\\", start);
     if (path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start) == "..") {
       return false;
     }
-    if (end == std::string_view::npos)
-      break;
+    if (end == std::string_view::npos) break;
     start = end + 1;
   }
   return true;
@@ -81,24 +79,21 @@ void AudioSystem::LoadMixer(const std::string& resource) {
 }
 
 std::optional<fs::path> AudioSystem::FindSound(std::string_view resourcePath) const {
-  if (!StaysInside(resourcePath))
-    return std::nullopt;
+  if (!StaysInside(resourcePath)) return std::nullopt;
   for (const auto& root : roots_) {
     const fs::path stem = root / fs::path(resourcePath);
     for (const char* extension : kSoundExtensions) {
       fs::path candidate = stem;
       candidate += extension;
       std::error_code ec;
-      if (fs::is_regular_file(candidate, ec))
-        return candidate;
+      if (fs::is_regular_file(candidate, ec)) return candidate;
     }
   }
   return std::nullopt;
 }
 
 std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view resourcePath) {
-  if (auto it = clips_.find(resourcePath); it != clips_.end())
-    return it->second;
+  if (auto it = clips_.find(resourcePath); it != clips_.end()) return it->second;
   std::shared_ptr<const AudioClip> clip;
   if (!StaysInside(resourcePath)) {
     clip = AudioClip::Failed(std::string(resourcePath), "the sound path \"" + std::string(resourcePath) +
@@ -112,15 +107,13 @@ std::shared_ptr<const AudioClip> AudioSystem::LoadClip(std::string_view resource
     clip = AudioClip::Failed(std::string(resourcePath),
                              "no sound \"" + std::string(resourcePath) + "\" (.wav or .ogg) in " + looked);
   }
-  if (!clip->error().empty())
-    log::Error("Sound \"{}\": {}; it plays as silence", resourcePath, clip->error());
+  if (!clip->error().empty()) log::Error("Sound \"{}\": {}; it plays as silence", resourcePath, clip->error());
   clips_.emplace(std::string(resourcePath), clip);
   return clip;
 }
 
 bool AudioSystem::TransitionTo(std::string_view snapshot, float seconds) {
-  if (mixer_.TransitionTo(snapshot, seconds, engine_.time().realtimeSinceStartup))
-    return true;
+  if (mixer_.TransitionTo(snapshot, seconds, engine_.time().realtimeSinceStartup)) return true;
   log::Error("No mixer snapshot \"{}\"; the mix stays as it is", snapshot);
   return false;
 }
@@ -135,8 +128,7 @@ std::optional<RenderedVoice> AudioSystem::Rendered(const AudioSource& source) co
 
 void AudioSystem::Register(AudioSource& source) {
   const Ref<AudioSource> ref(&source);
-  if (std::find(sources_.begin(), sources_.end(), ref) == sources_.end())
-    sources_.push_back(ref);
+  if (std::find(sources_.begin(), sources_.end(), ref) == sources_.end()) sources_.push_back(ref);
 }
 
 void AudioSystem::AfterTimers() {
@@ -148,8 +140,7 @@ void AudioSystem::AfterTimers() {
     Ref<AudioSource> ref = sources_[i];
     AudioSource* s = ref.get();
     if (!s) {
-      if (output_)
-        output_->Release(ref.slotId());
+      if (output_) output_->Release(ref.slotId());
       continue;
     }
     s->AdvanceClock(now);

@@ -33,8 +33,7 @@ OpenALOutput::OpenALOutput(const std::string& deviceName) {
   ALCcontext* context = alcCreateContext(device, nullptr);
   if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
     error_ = "the sound device cannot make a context (ALC error " + std::to_string(alcGetError(device)) + ")";
-    if (context)
-      alcDestroyContext(context);
+    if (context) alcDestroyContext(context);
     alcCloseDevice(device);
     return;
   }
@@ -46,8 +45,7 @@ OpenALOutput::OpenALOutput(const std::string& deviceName) {
 }
 
 OpenALOutput::~OpenALOutput() {
-  if (!context_)
-    return;
+  if (!context_) return;
   // Sources before buffers: OpenAL refuses to delete a buffer that a source still holds.
   for (auto& [key, v] : voices_) {
     alSourceStop(v.source);
@@ -62,19 +60,16 @@ OpenALOutput::~OpenALOutput() {
 }
 
 unsigned OpenALOutput::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
-  if (auto it = buffers_.find(clip.get()); it != buffers_.end())
-    return it->second.buffer;
+  if (auto it = buffers_.find(clip.get()); it != buffers_.end()) return it->second.buffer;
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
-  if (alGetError() != AL_NO_ERROR)
-    return 0;
+  if (alGetError() != AL_NO_ERROR) return 0;
   const ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
   const auto bytes = static_cast<ALsizei>(clip->samples().size() * sizeof(int16_t));
   alBufferData(buffer, format, clip->samples().data(), bytes, clip->sampleRate());
   if (const ALenum err = alGetError(); err != AL_NO_ERROR) {
-    log::Error("The sound device refused the sound \"{}\" (OpenAL error {:#x}); it stays silent",
-               clip->name(), err);
+    log::Error("The sound device refused the sound \"{}\" (OpenAL error {:#x}); it stays silent", clip->name(), err);
     alDeleteBuffers(1, &buffer);
     buffer = 0;
   }
@@ -84,15 +79,13 @@ unsigned OpenALOutput::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
 
 OpenALOutput::Voice* OpenALOutput::VoiceFor(SlotId key) {
   auto it = voices_.find(Key(key));
-  if (it != voices_.end())
-    return &it->second;
+  if (it != voices_.end()) return &it->second;
   alGetError();
   ALuint source = 0;
   alGenSources(1, &source);
   if (alGetError() != AL_NO_ERROR) {
     // Devices have a fixed number of voices; past it a sound is dropped rather than stealing another's.
-    if (!warnedNoSource_)
-      log::Warn("The sound device has no free voice; some sounds are not heard");
+    if (!warnedNoSource_) log::Warn("The sound device has no free voice; some sounds are not heard");
     warnedNoSource_ = true;
     return nullptr;
   }
@@ -109,24 +102,19 @@ void OpenALOutput::Start(Voice& v, const VoiceState& state) {
   v.clip = state.clip.get();
   const ALuint buffer = state.clip && !state.clip->empty() ? BufferFor(state.clip) : 0;
   alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
-  if (buffer == 0)
-    return;
+  if (buffer == 0) return;
   alSourcef(v.source, AL_SEC_OFFSET, static_cast<ALfloat>(state.position));
   alSourcePlay(v.source);
-  if (state.paused)
-    alSourcePause(v.source);
+  if (state.paused) alSourcePause(v.source);
 }
 
 void OpenALOutput::Sync(SlotId key, const VoiceState& state) {
-  if (!context_)
-    return;
+  if (!context_) return;
   auto existing = voices_.find(Key(key));
   // A source that never played needs no voice; most decor sources sit silent for a whole level.
-  if (existing == voices_.end() && !state.playing && !state.paused)
-    return;
+  if (existing == voices_.end() && !state.playing && !state.paused) return;
   Voice* v = existing != voices_.end() ? &existing->second : VoiceFor(key);
-  if (!v)
-    return;
+  if (!v) return;
 
   alSourcef(v->source, AL_GAIN, state.gain);
   alSourcef(v->source, AL_PITCH, state.pitch);
@@ -134,24 +122,20 @@ void OpenALOutput::Sync(SlotId key, const VoiceState& state) {
 
   const bool sounding = state.playing || state.paused;
   if (!sounding) {
-    if (SourceState(v->source) != AL_STOPPED && SourceState(v->source) != AL_INITIAL)
-      alSourceStop(v->source);
+    if (SourceState(v->source) != AL_STOPPED && SourceState(v->source) != AL_INITIAL) alSourceStop(v->source);
   } else if (v->serial != state.playSerial || v->clip != state.clip.get()) {
     Start(*v, state);
   } else {
     const ALint al = SourceState(v->source);
-    if (state.paused && al == AL_PLAYING)
-      alSourcePause(v->source);
-    if (state.playing && al == AL_PAUSED)
-      alSourcePlay(v->source);
+    if (state.paused && al == AL_PLAYING) alSourcePause(v->source);
+    if (state.playing && al == AL_PAUSED) alSourcePlay(v->source);
   }
   v->told = {state.playing, state.paused, state.gain, state.pitch, state.loop};
 }
 
 void OpenALOutput::Release(SlotId key) {
   auto it = voices_.find(Key(key));
-  if (it == voices_.end())
-    return;
+  if (it == voices_.end()) return;
   alSourceStop(it->second.source);
   alSourcei(it->second.source, AL_BUFFER, 0);
   alDeleteSources(1, &it->second.source);
@@ -160,8 +144,7 @@ void OpenALOutput::Release(SlotId key) {
 
 std::optional<RenderedVoice> OpenALOutput::Rendered(SlotId key) const {
   auto it = voices_.find(Key(key));
-  if (it == voices_.end())
-    return std::nullopt;
+  if (it == voices_.end()) return std::nullopt;
   // Read back from OpenAL itself, so a check sees what the device holds, not what we meant to send.
   RenderedVoice r = it->second.told;
   const ALuint source = it->second.source;

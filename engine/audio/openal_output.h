@@ -54,8 +54,7 @@ class OpenALOutput {
     RenderedVoice told;
   };
   struct Buffer {
-    std::shared_ptr<const AudioClip>
-        clip;  // keeps the clip, so its address is never reused while we key by it
+    std::shared_ptr<const AudioClip> clip;  // keeps the clip, so its address is never reused while we key by it
     unsigned buffer = 0;
   };
   static uint64_t Key(SlotId id) { return (uint64_t{id.index} << 32) | id.generation; }

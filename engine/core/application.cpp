@@ -45,8 +45,7 @@ std::string SystemLanguageName(std::string_view locale) {
   std::size_t start = 0;
   while (true) {
     const std::size_t end = name.find_first_of("_-", start);
-    tags.push_back(
-        Lower(name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
+    tags.push_back(Lower(name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
     if (end == std::string_view::npos) {
       break;
     }

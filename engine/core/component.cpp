@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed_) return;
@@ -18,7 +20,9 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_->activeInHierarchy();
+}
 
 void Component::CallLater(std::string name, float delay, std::function<void()> call) {
   Engine& e = Engine::Current();
@@ -32,7 +36,9 @@ void Component::CallRepeating(std::string name, float firstDelay, float period, 
   e.scheduler().Schedule(*this, std::move(name), e.time().time, firstDelay, p, std::move(call));
 }
 
-void Component::CancelCalls(std::string_view name) { Engine::Current().scheduler().Cancel(*this, name); }
+void Component::CancelCalls(std::string_view name) {
+  Engine::Current().scheduler().Cancel(*this, name);
+}
 
 bool Component::IsCallPending(std::string_view name) const {
   return Engine::Current().scheduler().IsPending(*this, name);
@@ -43,13 +49,18 @@ RoutineId Component::StartRoutine(Routine routine, std::string name) {
   if (destroyed_ || !owner_->activeInHierarchy()) return {};
   Engine& e = Engine::Current();
   const Time& t = e.time();
-  return e.routines().Start(*this, std::move(routine), std::move(name), t.frameCount, t.time,
-                            t.realtimeSinceStartup);
+  return e.routines().Start(*this, std::move(routine), std::move(name), t.frameCount, t.time, t.realtimeSinceStartup);
 }
 
-void Component::StopRoutine(RoutineId id) { Engine::Current().routines().Stop(id); }
-void Component::StopRoutine(std::string_view name) { Engine::Current().routines().Stop(*this, name); }
-void Component::StopAllRoutines() { Engine::Current().routines().StopAll(*this); }
+void Component::StopRoutine(RoutineId id) {
+  Engine::Current().routines().Stop(id);
+}
+void Component::StopRoutine(std::string_view name) {
+  Engine::Current().routines().Stop(*this, name);
+}
+void Component::StopAllRoutines() {
+  Engine::Current().routines().StopAll(*this);
+}
 bool Component::IsRoutineRunning(std::string_view name) const {
   return Engine::Current().routines().IsRunning(*this, name);
 }

@@ -17,7 +17,9 @@ Engine* Engine::current_ = nullptr;
 
 namespace {
 // The project file is read before anything else; its errors stop the run with a message naming it.
-Project LoadProject(const std::filesystem::path& contentDir) { return Project::Load(contentDir / "project.json"); }
+Project LoadProject(const std::filesystem::path& contentDir) {
+  return Project::Load(contentDir / "project.json");
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config)
@@ -56,20 +58,25 @@ Engine& Engine::Current() {
   return *current_;
 }
 
-bool Engine::exists() { return current_ != nullptr; }
+bool Engine::exists() {
+  return current_ != nullptr;
+}
 
 std::vector<std::function<void()>>& Engine::ShutdownHooks() {
   static std::vector<std::function<void()>> hooks;
   return hooks;
 }
 
-void Engine::AtShutdown(std::function<void()> reset) { ShutdownHooks().push_back(std::move(reset)); }
+void Engine::AtShutdown(std::function<void()> reset) {
+  ShutdownHooks().push_back(std::move(reset));
+}
 
 void Engine::Step(double realSeconds) {
   int fixedSteps = time_.BeginFrame(realSeconds);
   // Subsystems may be added while a frame runs (rarely); walk them by index.
   auto each = [this](auto&& call) {
-    for (size_t i = 0; i < subsystems_.size(); ++i) call(*subsystems_[i]);
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+      call(*subsystems_[i]);
   };
   each([](Subsystem& s) { s.PollInput(); });
   input_.BeginFrame();
@@ -91,10 +98,13 @@ void Engine::Step(double realSeconds) {
 }
 
 void Engine::NotifySceneLoaded(const nlohmann::json& settings) {
-  for (size_t i = 0; i < subsystems_.size(); ++i) subsystems_[i]->SceneLoaded(settings);
+  for (size_t i = 0; i < subsystems_.size(); ++i)
+    subsystems_[i]->SceneLoaded(settings);
 }
 
-void Engine::SetApplicationPaused(bool paused) { world_.SendApplicationPause(paused); }
+void Engine::SetApplicationPaused(bool paused) {
+  world_.SendApplicationPause(paused);
+}
 
 SceneObject* Engine::Instantiate(const TemplateRef& templateRef, SceneObject* parent) {
   try {

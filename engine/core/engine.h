@@ -39,9 +39,9 @@ class SceneManager;
 struct TemplateRef;
 
 struct EngineConfig {
-  std::filesystem::path contentDir;                // the content folder (holds project.json)
+  std::filesystem::path contentDir;                   // the content folder (holds project.json)
   std::optional<std::filesystem::path> generatedDir;  // content the build made from it (art, sounds)
-  std::optional<std::filesystem::path> dataDir;    // user data; default under $XDG_DATA_HOME
+  std::optional<std::filesystem::path> dataDir;       // user data; default under $XDG_DATA_HOME
   ApplicationInfo app;
   uint32_t seed = 1;
   bool logToFile = true;

@@ -62,8 +62,7 @@ void Init(const std::filesystem::path* logFile, bool verbose) {
   std::string fileProblem;
   if (logFile != nullptr) {
     try {
-      sinks.push_back(
-          std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile->string(), /*truncate=*/false));
+      sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile->string(), /*truncate=*/false));
     } catch (const spdlog::spdlog_ex& e) {
       fileProblem = e.what();
     }

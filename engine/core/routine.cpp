@@ -28,8 +28,8 @@ RoutineRunner::~RoutineRunner() {
   }
 }
 
-RoutineId RoutineRunner::Start(Component& owner, Routine routine, std::string name, uint64_t frame,
-                               double gameTime, double realTime) {
+RoutineId RoutineRunner::Start(Component& owner, Routine routine, std::string name, uint64_t frame, double gameTime,
+                               double realTime) {
   auto entry = std::make_unique<Entry>();
   entry->id = RoutineId{nextId_++};
   entry->owner = &owner;
@@ -120,8 +120,7 @@ void RoutineRunner::StopAll(const Component& owner) {
 }
 
 bool RoutineRunner::IsRunning(RoutineId id) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const auto& e) { return e->id == id && !e->stopped; });
+  return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == id && !e->stopped; });
 }
 
 bool RoutineRunner::IsRunning(const Component& owner, std::string_view name) const {

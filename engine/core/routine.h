@@ -113,9 +113,9 @@ class RoutineRunner {
     Ref<Component> owner;
     std::string name;
     std::coroutine_handle<Routine::promise_type> handle;
-    uint64_t waitFrame = 0;   // frame in which the current wait began
-    double deadline = 0;      // for timed waits, in the wait's own clock
-    bool running = false;     // inside its body right now
+    uint64_t waitFrame = 0;  // frame in which the current wait began
+    double deadline = 0;     // for timed waits, in the wait's own clock
+    bool running = false;    // inside its body right now
     bool stopped = false;
   };
   void Step(Entry& e, uint64_t frame, double gameTime, double realTime);

@@ -13,7 +13,8 @@ SceneObject::~SceneObject() = default;
 
 SceneObject& SceneObject::root() {
   SceneObject* o = this;
-  while (o->parent_) o = o->parent_;
+  while (o->parent_)
+    o = o->parent_;
   return *o;
 }
 

@@ -36,9 +36,8 @@ void Scheduler::CancelAll(const Component& owner) {
 }
 
 bool Scheduler::IsPending(const Component& owner, std::string_view name) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) {
-    return !e->cancelled && e->owner == owner.slotId() && e->name == name;
-  });
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const auto& e) { return !e->cancelled && e->owner == owner.slotId() && e->name == name; });
 }
 
 size_t Scheduler::count() const {

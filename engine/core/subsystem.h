@@ -1,6 +1,6 @@
 #pragma once
-// A subsystem of the engine (physics, interface, tweens, audio, drawing): it owns its own state and is called at fixed
-// points of the frame. The engine calls subsystems in the order they were added, at each point:
+// A subsystem of the engine (physics, interface, tweens, audio, drawing): it owns its own state and is called at
+// fixed points of the frame. The engine calls subsystems in the order they were added, at each point:
 //   PollInput            before anything else: the window backend turns platform events into this frame's input
 //   FixedStep            once per fixed step, after every FixedUpdate (physics steps and reports here)
 //   DispatchInterface    after the fixed steps, before Update: presses and clicks go to the interface first

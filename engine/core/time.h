@@ -14,8 +14,8 @@ struct Time {
   float deltaTime = 0;              // game seconds of this frame
   float unscaledDeltaTime = 0;      // real seconds of this frame
   float timeScale = 1;
-  uint64_t frameCount = 0;          // frames begun so far; the first frame is 1
-  double fixedAccumulator = 0;      // game time not yet stepped by physics
+  uint64_t frameCount = 0;      // frames begun so far; the first frame is 1
+  double fixedAccumulator = 0;  // game time not yet stepped by physics
 
   // Starts a frame that took realSeconds of real time; returns how many fixed steps it owes.
   int BeginFrame(double realSeconds) {

@@ -1,9 +1,10 @@
 #pragma once
-// The pose of a scene object: local position (with a z that only orders and parks things), a rotation about the screen
-// axis in degrees, and a scale; world values are composed through the parents on demand.
+// The pose of a scene object: local position (with a z that only orders and parks things), a rotation about the
+// screen axis in degrees, and a scale; world values are composed through the parents on demand.
 //
 // World rotation is the sum of the rotations up the chain and world ("lossy") scale the product of the scales, as a
-// 2D game expects; drawing uses the full affine matrix, so mirrored and non-uniformly scaled parents still draw right.
+// 2D game expects; drawing uses the full affine matrix, so mirrored and non-uniformly scaled parents still draw
+// right.
 #include "engine/core/math.h"
 
 namespace engine {

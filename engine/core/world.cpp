@@ -35,7 +35,8 @@ void World::Wake(SceneObject& root) {
     for (auto& c : o.components_) {
       if (c->wakeDeferred_) order.emplace_back(c.get());
     }
-    for (SceneObject* ch : o.children_) collect(*ch);
+    for (SceneObject* ch : o.children_)
+      collect(*ch);
   };
   collect(root);
   for (auto& ref : order) {
@@ -122,8 +123,10 @@ void World::MarkDestroyed(Component& c) {
 void World::MarkDestroyed(SceneObject& o) {
   o.destroyed_ = true;
   o.Untrack();
-  for (auto& c : o.components_) MarkDestroyed(*c);
-  for (SceneObject* ch : o.children_) MarkDestroyed(*ch);
+  for (auto& c : o.components_)
+    MarkDestroyed(*c);
+  for (SceneObject* ch : o.children_)
+    MarkDestroyed(*ch);
 }
 
 void World::Destroy(SceneObject& object) {
@@ -136,7 +139,9 @@ void World::Destroy(SceneObject& object) {
   doomedObjects_ = true;
 }
 
-void World::Destroy(Component& component) { MarkDestroyed(component); }
+void World::Destroy(Component& component) {
+  MarkDestroyed(component);
+}
 
 void World::FlushDestroyed() {
   if (flushing_) return;
@@ -180,7 +185,9 @@ void World::UnloadSceneObjects(const std::vector<SceneObject*>& keep) {
   FlushDestroyed();
 }
 
-void World::DontDestroyOnLoad(SceneObject& object) { object.root().persistent_ = true; }
+void World::DontDestroyOnLoad(SceneObject& object) {
+  object.root().persistent_ = true;
+}
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
   for (const auto& o : objects_) {

@@ -55,7 +55,8 @@ class World {
     std::vector<T*> out;
     for (const auto& o : objects_) {
       if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-      for (T* t : o->GetComponents<T>()) out.push_back(t);
+      for (T* t : o->GetComponents<T>())
+        out.push_back(t);
     }
     return out;
   }

@@ -35,7 +35,9 @@ void Input::Derive() {
   }
 }
 
-void Input::KeyDown(const std::string& key) { keysPending_.insert(key); }
+void Input::KeyDown(const std::string& key) {
+  keysPending_.insert(key);
+}
 
 void Input::BeginFrame() {
   downThisFrame_ = downPending_;

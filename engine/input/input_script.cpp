@@ -50,7 +50,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
     if (ev.world && ev.screen) throw std::runtime_error(where + ": give \"world\" or \"screen\", not both");
     const bool positioned = ev.world || ev.screen;
     if (type == "down" || type == "up" || type == "move") {
-      ev.type = type == "down" ? InputEvent::Type::Down : type == "up" ? InputEvent::Type::Up : InputEvent::Type::Move;
+      ev.type = type == "down" ? InputEvent::Type::Down
+                : type == "up" ? InputEvent::Type::Up
+                               : InputEvent::Type::Move;
       if (!positioned) throw std::runtime_error(where + ": \"" + type + "\" needs \"world\" or \"screen\"");
     } else if (type == "click") {
       ev.type = InputEvent::Type::Click;
@@ -79,7 +81,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& name)
 
 std::vector<InputEvent> InputScript::Take(uint64_t frame) {
   std::vector<InputEvent> due;
-  while (next_ < events_.size() && events_[next_].frame <= frame) due.push_back(events_[next_++]);
+  while (next_ < events_.size() && events_[next_].frame <= frame)
+    due.push_back(events_[next_++]);
   return due;
 }
 

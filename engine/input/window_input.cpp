@@ -31,15 +31,24 @@ void WindowInput::Handle(const SDL_Event& event) {
     return WindowToScreen({x * size.x, y * size.y});
   };
   switch (event.type) {
-    case SDL_QUIT: engine_.app().Quit(); break;
+    case SDL_QUIT:
+      engine_.app().Quit();
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: engine_.app().Quit(); break;
+        case SDL_WINDOWEVENT_CLOSE:
+          engine_.app().Quit();
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SetPaused(true);
+          break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(false); break;
-        default: break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetPaused(false);
+          break;
+        default:
+          break;
       }
       break;
     // SDL repeats every touch as a mouse event too; those are dropped, the finger events carry the touch.
@@ -52,7 +61,8 @@ void WindowInput::Handle(const SDL_Event& event) {
         in.PointerUp(mouse(event.button.x, event.button.y), std::nullopt);
       break;
     case SDL_MOUSEMOTION:
-      if (event.motion.which != SDL_TOUCH_MOUSEID) in.PointerMove(mouse(event.motion.x, event.motion.y), std::nullopt);
+      if (event.motion.which != SDL_TOUCH_MOUSEID)
+        in.PointerMove(mouse(event.motion.x, event.motion.y), std::nullopt);
       break;
     case SDL_FINGERDOWN:
       if (!finger_) {
@@ -75,7 +85,8 @@ void WindowInput::Handle(const SDL_Event& event) {
         if (name && *name) in.KeyDown(name);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

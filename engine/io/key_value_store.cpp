@@ -243,9 +243,8 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() {
   if (db_ == nullptr) {
-    log::Error(
-        "Cannot save {}: the store could not be opened when the game started, so changes stay in memory",
-        file_.string());
+    log::Error("Cannot save {}: the store could not be opened when the game started, so changes stay in memory",
+               file_.string());
     return false;
   }
   if (pending_.empty() && !pendingDeleteAll_) {
@@ -350,11 +349,10 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenDatabase(std::string& reason) {
   }
   const int version = std::atoi(text.c_str());
   if (version > kSchemaVersion) {
-    return give_up(
-        OpenOutcome::kUnavailable,
-        fmt::format("it was written by a newer version of the game (store version {}, this build reads "
-                    "up to {}); it is left unchanged",
-                    version, kSchemaVersion));
+    return give_up(OpenOutcome::kUnavailable,
+                   fmt::format("it was written by a newer version of the game (store version {}, this build reads "
+                               "up to {}); it is left unchanged",
+                               version, kSchemaVersion));
   }
   if (rc = QueryText(db_, "PRAGMA quick_check", text); rc != SQLITE_OK) {
     return sqlite_failure(rc);
@@ -367,9 +365,9 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenDatabase(std::string& reason) {
   std::vector<std::string> otherTables;
   {
     Statement tables;
-    rc = Prepare(
-        db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-        tables);
+    rc =
+        Prepare(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                tables);
     if (rc != SQLITE_OK) {
       return sqlite_failure(rc);
     }
@@ -387,9 +385,9 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenDatabase(std::string& reason) {
     }
   }
   if (!hasPrefs && !otherTables.empty()) {
-    return give_up(OpenOutcome::kUnreadable,
-                   fmt::format("it is a database of another kind (tables {}, no prefs table)",
-                               fmt::join(otherTables, ", ")));
+    return give_up(
+        OpenOutcome::kUnreadable,
+        fmt::format("it is a database of another kind (tables {}, no prefs table)", fmt::join(otherTables, ", ")));
   }
   if (!hasPrefs) {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK ||
@@ -400,8 +398,7 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenDatabase(std::string& reason) {
       if (sqlite3_get_autocommit(db_) == 0) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
       }
-      return give_up(IsDamage(failure) ? OpenOutcome::kUnreadable : OpenOutcome::kUnavailable,
-                     std::move(why));
+      return give_up(IsDamage(failure) ? OpenOutcome::kUnreadable : OpenOutcome::kUnavailable, std::move(why));
     }
   }
 
@@ -426,8 +423,8 @@ KeyValueStore::OpenOutcome KeyValueStore::OpenDatabase(std::string& reason) {
   // WAL makes a commit one append, so a kill mid-save leaves the last completed save intact; FULL syncs each
   // commit. Without WAL (a filesystem lacking shared memory) commits are still atomic, only slower.
   if (rc = QueryText(db_, "PRAGMA journal_mode = WAL", text); rc != SQLITE_OK || text != "wal") {
-    log::Warn("Save store {} does not use a write-ahead log ({}); saving is slower but still safe",
-              file_.string(), rc != SQLITE_OK ? std::string(sqlite3_errmsg(db_)) : "journal mode " + text);
+    log::Warn("Save store {} does not use a write-ahead log ({}); saving is slower but still safe", file_.string(),
+              rc != SQLITE_OK ? std::string(sqlite3_errmsg(db_)) : "journal mode " + text);
   }
   sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -538,9 +535,8 @@ bool KeyValueStore::SetAside(const std::string& reason) {
       return false;
     }
   }
-  ReportToPlayer(
-      fmt::format("Save store {} cannot be read ({}); it was moved to {} and an empty store was started",
-                  file_.string(), reason, target.string()));
+  ReportToPlayer(fmt::format("Save store {} cannot be read ({}); it was moved to {} and an empty store was started",
+                             file_.string(), reason, target.string()));
   return true;
 }
 

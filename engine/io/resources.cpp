@@ -110,8 +110,8 @@ std::optional<std::string> Resources::LoadText(std::string_view resourcePath) co
   return text;
 }
 
-std::optional<std::filesystem::path> Resources::LocateContent(
-    const std::optional<std::filesystem::path>& override, const std::filesystem::path& executable) {
+std::optional<std::filesystem::path> Resources::LocateContent(const std::optional<std::filesystem::path>& override,
+                                                              const std::filesystem::path& executable) {
   if (override) {
     if (IsFolder(*override)) {
       return Absolute(*override);

@@ -32,8 +32,7 @@ UserPaths::UserPaths(const std::optional<std::filesystem::path>& dataDirOverride
   }
   fs::create_directories(data_, ec);
   if (ec) {
-    throw std::runtime_error(
-        fmt::format("Cannot create the data folder {}: {}", data_.string(), ec.message()));
+    throw std::runtime_error(fmt::format("Cannot create the data folder {}: {}", data_.string(), ec.message()));
   }
   if (!fs::is_directory(data_, ec)) {
     throw std::runtime_error(fmt::format("The data folder {} is not a folder", data_.string()));

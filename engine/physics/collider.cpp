@@ -34,16 +34,13 @@ bool UsablePolygon(const b2Vec2* points, int count) {
   std::vector<Vec2> unique;
   for (int i = 0; i < count; ++i) {
     const Vec2 p = FromB2(points[i]);
-    if (!limits::Finite(p))
-      return false;
+    if (!limits::Finite(p)) return false;
     bool seen = false;
     for (const Vec2& q : unique)
       seen = seen || (p - q).length() < weld;
-    if (!seen)
-      unique.push_back(p);
+    if (!seen) unique.push_back(p);
   }
-  if (unique.size() < 3)
-    return false;
+  if (unique.size() < 3) return false;
   return ConvexHullArea(unique) > b2_linearSlop * b2_linearSlop;
 }
 
@@ -52,8 +49,7 @@ struct BuiltShape {
   b2CircleShape c;
   b2PolygonShape p;
   const b2Shape& shape() const {
-    if (circle)
-      return c;
+    if (circle) return c;
     return p;
   }
 };
@@ -73,23 +69,20 @@ bool InsetBySkin(const b2Vec2* in, int count, b2Vec2* out) {
   auto outward = [&](int i) {
     b2Vec2 e = in[(i + 1) % count] - in[i];
     const float len = e.Length();
-    if (!(len > 0))
-      return b2Vec2(0, 0);
+    if (!(len > 0)) return b2Vec2(0, 0);
     return b2Vec2(turn * e.y / len, -turn * e.x / len);
   };
   for (int i = 0; i < count; ++i) {
     const b2Vec2 n0 = outward((i + count - 1) % count), n1 = outward(i);
     const float denom = 1.0f + b2Dot(n0, n1);
     // Beyond about 150 degrees of turn the corner moves in more than four skins: that tip keeps its point.
-    if (!(denom > 0.125f))
-      return false;
+    if (!(denom > 0.125f)) return false;
     out[i] = in[i] - (skin / denom) * (n0 + n1);
   }
   for (int i = 0; i < count; ++i) {
     // An edge that turned round means the piece was thinner than two skins.
     const b2Vec2 before = in[(i + 1) % count] - in[i], after = out[(i + 1) % count] - out[i];
-    if (b2Dot(before, before) > 0 && !(b2Dot(before, after) > 0))
-      return false;
+    if (b2Dot(before, before) > 0 && !(b2Dot(before, after) > 0)) return false;
   }
   return UsablePolygon(out, count);
 }
@@ -121,8 +114,7 @@ PieceMass PolygonMass(const b2Vec2* points, int count) {
     inertia += cross * (ax * ax + ax * bx + bx * bx + ay * ay + ay * by + by * by);
   }
   PieceMass m;
-  if (area == 0)
-    return m;
+  if (area == 0) return m;
   cx /= 6.0 * area;
   cy /= 6.0 * area;
   inertia /= 12.0;
@@ -155,46 +147,40 @@ void Collider::Awake() {
     offset_ = {};
   }
   if (material_ && !(limits::Finite(material_->friction) && limits::Finite(material_->bounciness))) {
-    log::Error(
-        "{} on '{}': the material's friction and bounciness must be finite numbers; using the defaults",
-        type() ? type()->name() : "Collider", ObjectPath(object()));
+    log::Error("{} on '{}': the material's friction and bounciness must be finite numbers; using the defaults",
+               type() ? type()->name() : "Collider", ObjectPath(object()));
     material_ = PhysicsMaterial2D{};
   }
 }
 
 void Collider::OnEnable() {
-  if (!world_)
-    return;
+  if (!world_) return;
   isLive_ = true;
   world_->ColliderLive(*this, true);
   Attach();
 }
 
 void Collider::OnDisable() {
-  if (!world_)
-    return;
+  if (!world_) return;
   Detach();
   isLive_ = false;
   world_->ColliderLive(*this, false);
 }
 
 void Collider::OnDestroy() {
-  if (world_)
-    Detach();
+  if (world_) Detach();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Bodies and fixtures
 
 void Collider::Attach() {
-  if (!world_ || !isLive_ || attached_ || ownBody_)
-    return;
+  if (!world_ || !isLive_ || attached_ || ownBody_) return;
   layer_ = object().layer();
   Rigidbody2D* rb = object().GetComponentInParent<Rigidbody2D>();
   if (rb) {
     // A body that has not woken yet (later in this scene's wake, say) takes the collider when it does.
-    if (!rb->body_)
-      return;
+    if (!rb->body_) return;
     attached_ = rb;
     rb->colliders_.push_back(this);
     RecordKey();
@@ -245,11 +231,10 @@ bool Collider::FillKey(std::vector<float>& key) const {
   key.clear();
   const SceneObject* top = attached_ ? &attached_->object() : &object();
   for (const SceneObject* o = &object(); o != top; o = o->parent()) {
-    if (!o)
-      return false;
+    if (!o) return false;
     const Transform& t = o->transform();
-    key.insert(key.end(), {t.localPosition().x, t.localPosition().y, t.localRotation(), t.localScale().x,
-                           t.localScale().y});
+    key.insert(key.end(),
+               {t.localPosition().x, t.localPosition().y, t.localRotation(), t.localScale().x, t.localScale().y});
   }
   const Vec3 s = top->transform().lossyScale();
   key.push_back(s.x);
@@ -268,8 +253,7 @@ bool Collider::KeyUnchanged() const {
   auto same = [&](float v) { return i < key_.size() && key_[i++] == v; };
   const SceneObject* top = attached_ ? &attached_->object() : &object();
   for (const SceneObject* o = &object(); o != top; o = o->parent()) {
-    if (!o)
-      return false;
+    if (!o) return false;
     const Transform& t = o->transform();
     if (!same(t.localPosition().x) || !same(t.localPosition().y) || !same(t.localRotation()) ||
         !same(t.localScale().x) || !same(t.localScale().y)) {
@@ -311,8 +295,7 @@ void Collider::BuildFixtures(b2Body* body, bool reuse) {
     if (s.kind == ColliderShape::Kind::Circle) {
       b.c.m_p = ToB2(m.Apply(s.center));
       b.c.m_radius = s.radius * radiusScale;
-      if (!(b.c.m_radius > 0) || !std::isfinite(b.c.m_radius) || !limits::Finite(FromB2(b.c.m_p)))
-        continue;
+      if (!(b.c.m_radius > 0) || !std::isfinite(b.c.m_radius) || !limits::Finite(FromB2(b.c.m_p))) continue;
       const double r = b.c.m_radius;
       const double area = b2_pi * r * r;
       massPieces_.push_back({area, b.c.m_p.x, b.c.m_p.y, 0.5 * area * r * r});
@@ -321,8 +304,7 @@ void Collider::BuildFixtures(b2Body* body, bool reuse) {
       const int count = std::min(s.count, static_cast<int>(b2_maxPolygonVertices));
       for (int i = 0; i < count; ++i)
         points[i] = ToB2(m.Apply(s.points[static_cast<size_t>(i)]));
-      if (!UsablePolygon(points, count))
-        continue;
+      if (!UsablePolygon(points, count)) continue;
       b.circle = false;
       b2Vec2 inset[b2_maxPolygonVertices];
       b.p.Set(InsetBySkin(points, count, inset) ? inset : points, count);
@@ -347,8 +329,7 @@ void Collider::BuildFixtures(b2Body* body, bool reuse) {
         *static_cast<b2PolygonShape*>(fixtures_[i]->GetShape()) = built[i].p;
       }
     }
-    if (attached_)
-      attached_->ApplyMass();
+    if (attached_) attached_->ApplyMass();
     // Moving the body onto itself refreshes the fixtures' boxes in the broad phase.
     body->SetTransform(body->GetPosition(), body->GetAngle());
     if (body->GetType() == b2_staticBody) {
@@ -374,8 +355,7 @@ void Collider::BuildFixtures(b2Body* body, bool reuse) {
     def.userData.pointer = physics_detail::UserPointer(this);
     fixtures_.push_back(body->CreateFixture(&def));
   }
-  if (attached_)
-    attached_->ApplyMass();
+  if (attached_) attached_->ApplyMass();
 }
 
 void Collider::Refresh() {
@@ -414,11 +394,9 @@ void Collider::Refresh() {
 }
 
 void Collider::ShapeChanged() {
-  if (!world_ || !isLive_)
-    return;
+  if (!world_ || !isLive_) return;
   b2Body* body = attached_ ? attached_->body_ : ownBody_;
-  if (body)
-    BuildFixtures(body, true);
+  if (body) BuildFixtures(body, true);
 }
 
 void Collider::ApplyMaterial() {
@@ -440,8 +418,7 @@ void Collider::ApplyMaterial() {
 // Fields and reads
 
 void Collider::SetIsTrigger(bool trigger) {
-  if (trigger == isTrigger_)
-    return;
+  if (trigger == isTrigger_) return;
   isTrigger_ = trigger;
   RebuildFixtures();
 }
@@ -450,16 +427,13 @@ void Collider::RebuildFixtures() {
   // b2Fixture::SetSensor keeps a touching pair as the kind it began as: a monster turned into a trigger would
   // never report the things it now passes through, and one turned solid would never report its landing. New
   // fixtures end those pairs (a trigger's exit is reported) and let them begin again as what they are now.
-  if (!world_ || !isLive_)
-    return;
+  if (!world_ || !isLive_) return;
   b2Body* body = attached_ ? attached_->body_ : ownBody_;
-  if (body)
-    BuildFixtures(body, false);
+  if (body) BuildFixtures(body, false);
 }
 
 void Collider::SetOffset(Vec2 offset) {
-  if (!limits::Finite(offset) && Refuse("SetOffset"))
-    return;
+  if (!limits::Finite(offset) && Refuse("SetOffset")) return;
   offset_ = limits::Clamp(offset);
   ShapeChanged();
 }
@@ -478,10 +452,8 @@ void Collider::SetSharedMaterial(std::optional<PhysicsMaterial2D> material) {
 }
 
 Rigidbody2D* Collider::attachedRigidbody() const {
-  if (attached_)
-    return attached_->alive() ? attached_ : nullptr;
-  if (ownBody_)
-    return nullptr;
+  if (attached_) return attached_->alive() ? attached_ : nullptr;
+  if (ownBody_) return nullptr;
   return object().GetComponentInParent<Rigidbody2D>();  // not in the world now: the body it would join
 }
 
@@ -514,17 +486,14 @@ Bounds Collider::bounds() const {
         add(w.Apply(shape.points[static_cast<size_t>(i)]));
     }
   }
-  if (!any)
-    return {t.position().xy(), {}};
+  if (!any) return {t.position().xy(), {}};
   return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
 bool Collider::OverlapPoint(Vec2 point) const {
-  if (!limits::Finite(point))
-    return false;
+  if (!limits::Finite(point)) return false;
   for (b2Fixture* f : fixtures_) {
-    if (physics_detail::FixtureContains(f, point))
-      return true;
+    if (physics_detail::FixtureContains(f, point)) return true;
   }
   return false;
 }

@@ -50,15 +50,13 @@ void Joint2D::SetConnectedBody(Rigidbody2D* body) {
 }
 
 void Joint2D::SetAnchor(Vec2 anchor) {
-  if (!limits::Finite(anchor) && Refuse("Joint2D::SetAnchor"))
-    return;
+  if (!limits::Finite(anchor) && Refuse("Joint2D::SetAnchor")) return;
   anchor_ = limits::Clamp(anchor);
   Rebuild();
 }
 
 void Joint2D::SetConnectedAnchor(Vec2 anchor) {
-  if (!limits::Finite(anchor) && Refuse("Joint2D::SetConnectedAnchor"))
-    return;
+  if (!limits::Finite(anchor) && Refuse("Joint2D::SetConnectedAnchor")) return;
   connectedAnchor_ = limits::Clamp(anchor);
   Rebuild();
 }
@@ -79,8 +77,7 @@ Rigidbody2D* Joint2D::attachedRigidbody() const {
 
 void Joint2D::OnEnable() {
   world_ = PhysicsWorld::Find();
-  if (!world_)
-    return;
+  if (!world_) return;
   registered_ = true;
   world_->JointLive(*this, true);
   broken_ = false;
@@ -89,42 +86,36 @@ void Joint2D::OnEnable() {
 
 void Joint2D::OnDisable() {
   DestroyJoint();
-  if (world_ && registered_)
-    world_->JointLive(*this, false);
+  if (world_ && registered_) world_->JointLive(*this, false);
   registered_ = false;
 }
 
 void Joint2D::OnDestroy() {
   DestroyJoint();
-  if (world_ && registered_)
-    world_->JointLive(*this, false);
+  if (world_ && registered_) world_->JointLive(*this, false);
   registered_ = false;
 }
 
 void Joint2D::Rebuild() {
-  if (!registered_)
-    return;
+  if (!registered_) return;
   DestroyJoint();
   broken_ = false;
   TryCreate();
 }
 
 void Joint2D::TryCreate() {
-  if (!world_ || joint_ || broken_)
-    return;
+  if (!world_ || joint_ || broken_) return;
   Rigidbody2D* own = object().GetComponent<Rigidbody2D>();
   const char* kind = type() ? type()->name().c_str() : "Joint2D";
   if (!own) {
     if (!missingBodyLogged_) {
-      log::Error("{} on '{}' needs a Rigidbody2D on its object; the joint does nothing", kind,
-                 ObjectPath(object()));
+      log::Error("{} on '{}' needs a Rigidbody2D on its object; the joint does nothing", kind, ObjectPath(object()));
     }
     missingBodyLogged_ = true;
     broken_ = true;
     return;
   }
-  if (!own->body_)
-    return;  // wakes later; tried again before each step
+  if (!own->body_) return;  // wakes later; tried again before each step
   Rigidbody2D* other = connectedBody_.get();
   if (connectedBody_.slotId().generation != 0 && !other) {
     broken_ = true;  // the connected body was destroyed before the joint was made
@@ -135,8 +126,7 @@ void Joint2D::TryCreate() {
     broken_ = true;
     return;
   }
-  if (other && !other->body_)
-    return;
+  if (other && !other->body_) return;
   b2Body* connected = other ? other->body_ : world_->ground();
   // Game code finds anchors with InverseTransformPoint, which divides by the transform's scale; Box2D's body
   // frame has none, so a plank drawn at twice its size would otherwise be pinned at half the distance from
@@ -152,8 +142,7 @@ void Joint2D::TryCreate() {
 }
 
 void Joint2D::DestroyJoint() {
-  if (joint_ && world_)
-    world_->box2d().DestroyJoint(joint_);
+  if (joint_ && world_) world_->box2d().DestroyJoint(joint_);
   joint_ = nullptr;
 }
 
@@ -170,8 +159,7 @@ void Joint2D::BodyGone() {
 // ---------------------------------------------------------------------------------------------------------------
 // HingeJoint2D
 
-b2Joint* HingeJoint2D::Make(b2World& world, b2Body* connected, b2Body* own, Vec2 connectedLocal,
-                            Vec2 ownLocal) {
+b2Joint* HingeJoint2D::Make(b2World& world, b2Body* connected, b2Body* own, Vec2 connectedLocal, Vec2 ownLocal) {
   // The connected body is Box2D's A and ours its B, so a positive motor speed turns ours counter-clockwise.
   b2RevoluteJointDef def;
   def.bodyA = connected;
@@ -188,24 +176,19 @@ b2Joint* HingeJoint2D::Make(b2World& world, b2Body* connected, b2Body* own, Vec2
 
 void HingeJoint2D::SetUseMotor(bool on) {
   useMotor_ = on;
-  if (joint_)
-    static_cast<b2RevoluteJoint*>(joint_)->EnableMotor(on);
+  if (joint_) static_cast<b2RevoluteJoint*>(joint_)->EnableMotor(on);
 }
 
 void HingeJoint2D::SetMotorSpeed(float degreesPerSecond) {
-  if (!limits::Finite(degreesPerSecond) && Refuse("HingeJoint2D::SetMotorSpeed"))
-    return;
+  if (!limits::Finite(degreesPerSecond) && Refuse("HingeJoint2D::SetMotorSpeed")) return;
   motorSpeed_ = limits::Clamp(degreesPerSecond);
-  if (joint_)
-    static_cast<b2RevoluteJoint*>(joint_)->SetMotorSpeed(motorSpeed_ * kDegToRad);
+  if (joint_) static_cast<b2RevoluteJoint*>(joint_)->SetMotorSpeed(motorSpeed_ * kDegToRad);
 }
 
 void HingeJoint2D::SetMaxMotorTorque(float torque) {
-  if (!limits::Finite(torque) && Refuse("HingeJoint2D::SetMaxMotorTorque"))
-    return;
+  if (!limits::Finite(torque) && Refuse("HingeJoint2D::SetMaxMotorTorque")) return;
   maxMotorTorque_ = std::clamp(torque, 0.0f, limits::kMaxMagnitude);
-  if (joint_)
-    static_cast<b2RevoluteJoint*>(joint_)->SetMaxMotorTorque(maxMotorTorque_);
+  if (joint_) static_cast<b2RevoluteJoint*>(joint_)->SetMaxMotorTorque(maxMotorTorque_);
 }
 
 float HingeJoint2D::jointAngle() const {
@@ -219,8 +202,7 @@ float HingeJoint2D::jointSpeed() const {
 // ---------------------------------------------------------------------------------------------------------------
 // FixedJoint2D
 
-b2Joint* FixedJoint2D::Make(b2World& world, b2Body* connected, b2Body* own, Vec2 connectedLocal,
-                            Vec2 ownLocal) {
+b2Joint* FixedJoint2D::Make(b2World& world, b2Body* connected, b2Body* own, Vec2 connectedLocal, Vec2 ownLocal) {
   b2WeldJointDef def;
   def.bodyA = connected;
   def.bodyB = own;

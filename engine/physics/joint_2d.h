@@ -51,8 +51,7 @@ class Joint2D : public Component {
 
  protected:
   // The anchors come in each body's own frame (no scale), as Box2D wants them.
-  virtual b2Joint* Make(b2World& world, b2Body* connected, b2Body* own, Vec2 connectedLocal,
-                        Vec2 ownLocal) = 0;
+  virtual b2Joint* Make(b2World& world, b2Body* connected, b2Body* own, Vec2 connectedLocal, Vec2 ownLocal) = 0;
   void Rebuild();
   b2Joint* joint_ = nullptr;
 

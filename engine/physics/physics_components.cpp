@@ -25,8 +25,7 @@ struct FieldCodec<std::optional<PhysicsMaterial2D>> {
 };
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
-  if (registry.Find("Rigidbody2D"))
-    return;
+  if (registry.Find("Rigidbody2D")) return;
   registry.Register<Rigidbody2D>("Rigidbody2D")
       .Field("bodyType", &Rigidbody2D::bodyType_)
       .Field("useAutoMass", &Rigidbody2D::useAutoMass_)

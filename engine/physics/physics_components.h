@@ -34,8 +34,7 @@ struct EnumNames<RigidbodyType2D> {
 template <>
 struct EnumNames<CollisionDetectionMode2D> {
   static constexpr std::array<std::pair<std::string_view, CollisionDetectionMode2D>, 2> values{
-      {{"Discrete", CollisionDetectionMode2D::Discrete},
-       {"Continuous", CollisionDetectionMode2D::Continuous}}};
+      {{"Discrete", CollisionDetectionMode2D::Discrete}, {"Continuous", CollisionDetectionMode2D::Continuous}}};
 };
 
 void RegisterPhysicsComponents(ComponentRegistry& registry);

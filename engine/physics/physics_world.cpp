@@ -33,29 +33,21 @@ CollisionMatrix::CollisionMatrix() : masks_(kMaxLayers, 0xFFFFFFFFu) {}
 
 CollisionMatrix CollisionMatrix::Parse(const nlohmann::json& settings, const Project& project) {
   CollisionMatrix m;
-  if (!settings.is_object() || !settings.contains("collisionMatrix"))
-    return m;
+  if (!settings.is_object() || !settings.contains("collisionMatrix")) return m;
   const auto& spec = settings["collisionMatrix"];
-  auto fail = [](const std::string& what) {
-    throw ContentError("project.json: \"collisionMatrix\": " + what);
-  };
-  if (!spec.is_object())
-    fail("expected an object mapping a layer name to the layers it does not collide with");
+  auto fail = [](const std::string& what) { throw ContentError("project.json: \"collisionMatrix\": " + what); };
+  if (!spec.is_object()) fail("expected an object mapping a layer name to the layers it does not collide with");
   auto layerOf = [&](const std::string& name) {
     int i = project.LayerIndex(name);
-    if (i < 0)
-      fail("unknown layer \"" + name + "\" (not in \"layers\")");
-    if (i >= kMaxLayers)
-      fail("layer \"" + name + "\" is beyond the 32 layers a mask can name");
+    if (i < 0) fail("unknown layer \"" + name + "\" (not in \"layers\")");
+    if (i >= kMaxLayers) fail("layer \"" + name + "\" is beyond the 32 layers a mask can name");
     return i;
   };
   for (auto it = spec.begin(); it != spec.end(); ++it) {
     int a = layerOf(it.key());
-    if (!it.value().is_array())
-      fail("\"" + it.key() + "\": expected a list of layer names");
+    if (!it.value().is_array()) fail("\"" + it.key() + "\": expected a list of layer names");
     for (const auto& other : it.value()) {
-      if (!other.is_string())
-        fail("\"" + it.key() + "\": expected a list of layer names");
+      if (!other.is_string()) fail("\"" + it.key() + "\": expected a list of layer names");
       m.Set(a, layerOf(other.get<std::string>()), false);
     }
   }
@@ -63,14 +55,12 @@ CollisionMatrix CollisionMatrix::Parse(const nlohmann::json& settings, const Pro
 }
 
 bool CollisionMatrix::Collide(int a, int b) const {
-  if (a < 0 || b < 0 || a >= kMaxLayers || b >= kMaxLayers)
-    return true;
+  if (a < 0 || b < 0 || a >= kMaxLayers || b >= kMaxLayers) return true;
   return (masks_[static_cast<size_t>(a)] >> b) & 1u;
 }
 
 void CollisionMatrix::Set(int a, int b, bool collide) {
-  if (a < 0 || b < 0 || a >= kMaxLayers || b >= kMaxLayers)
-    return;
+  if (a < 0 || b < 0 || a >= kMaxLayers || b >= kMaxLayers) return;
   auto set = [collide](uint32_t& mask, int bit) {
     if (collide) {
       mask |= 1u << bit;
@@ -105,8 +95,7 @@ uint64_t PairKey(uint64_t low, uint64_t high) {
 
 // Queries see live colliders on the layers of the mask (the object's layer as it is now).
 bool Usable(const Collider* c, uint32_t mask) {
-  if (!c || !c->alive())
-    return false;
+  if (!c || !c->alive()) return false;
   const int layer = c->object().layer();
   return layer >= 0 && layer < kMaxLayers && ((mask >> layer) & 1u);
 }
@@ -124,8 +113,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
   // hundred touching pairs, and a map would allocate a node for every contact that begins.
   PairState& Pair(uint64_t key) {
     auto it = std::lower_bound(pairs.begin(), pairs.end(), key, KeyBelow);
-    if (it == pairs.end() || it->key != key)
-      it = pairs.insert(it, PairState{key, 0, false});
+    if (it == pairs.end() || it->key != key) it = pairs.insert(it, PairState{key, 0, false});
     return *it;
   }
 
@@ -149,8 +137,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     b2Fixture* fb = contact->GetFixtureB();
     Collider* a = ColliderOf(fa);
     Collider* b = ColliderOf(fb);
-    if (!a || !b || a == b)
-      return;
+    if (!a || !b || a == b) return;
     Vec2 va = FromB2(fa->GetBody()->GetLinearVelocity());
     Vec2 vb = FromB2(fb->GetBody()->GetLinearVelocity());
     if (a->creationOrder() > b->creationOrder()) {
@@ -159,46 +146,37 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     }
     const uint64_t key = PairKey(a->creationOrder(), b->creationOrder());
     PairState& state = Pair(key);
-    if (state.touching++ > 0)
-      return;
+    if (state.touching++ > 0) return;
     state.trigger = fa->IsSensor() || fb->IsSensor();
-    reports.push_back(
-        {state.trigger ? Report::Kind::TriggerEnter : Report::Kind::CollisionEnter, key, a, b, va, vb});
+    reports.push_back({state.trigger ? Report::Kind::TriggerEnter : Report::Kind::CollisionEnter, key, a, b, va, vb});
   }
 
   void EndContact(b2Contact* contact) override {
     Collider* a = ColliderOf(contact->GetFixtureA());
     Collider* b = ColliderOf(contact->GetFixtureB());
-    if (!a || !b || a == b)
-      return;
-    if (a->creationOrder() > b->creationOrder())
-      std::swap(a, b);
+    if (!a || !b || a == b) return;
+    if (a->creationOrder() > b->creationOrder()) std::swap(a, b);
     const uint64_t key = PairKey(a->creationOrder(), b->creationOrder());
     auto it = std::lower_bound(pairs.begin(), pairs.end(), key, KeyBelow);
-    if (it == pairs.end() || it->key != key || --it->touching > 0)
-      return;
-    if (it->trigger)
-      reports.push_back({Report::Kind::TriggerExit, key, a, b, {}, {}});
+    if (it == pairs.end() || it->key != key || --it->touching > 0) return;
+    if (it->trigger) reports.push_back({Report::Kind::TriggerExit, key, a, b, {}, {}});
     pairs.erase(it);
   }
 
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
     const Collider* a = ColliderOf(fa);
     const Collider* b = ColliderOf(fb);
-    if (!a || !b)
-      return true;
+    if (!a || !b) return true;
     return owner.matrix_.Collide(a->layer_, b->layer_);
   }
 
   void SayGoodbye(b2Joint* joint) override {
-    if (Joint2D* j = JointOf(joint))
-      j->BodyGone();
+    if (Joint2D* j = JointOf(joint)) j->BodyGone();
   }
   void SayGoodbye(b2Fixture* fixture) override {
     // Colliders take their fixtures off before a body goes; this only guards against a stale pointer if one
     // is ever left behind.
-    if (Collider* c = ColliderOf(fixture))
-      std::erase(c->fixtures_, fixture);
+    if (Collider* c = ColliderOf(fixture)) std::erase(c->fixtures_, fixture);
   }
 
   PhysicsWorld& owner;
@@ -276,13 +254,11 @@ namespace {
 template <class T>
 void Remove(std::vector<T*>& list, T* item) {
   auto it = std::find(list.begin(), list.end(), item);
-  if (it != list.end())
-    list.erase(it);
+  if (it != list.end()) list.erase(it);
 }
 template <class T>
 void Add(std::vector<T*>& list, T* item) {
-  if (std::find(list.begin(), list.end(), item) == list.end())
-    list.push_back(item);
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 }  // namespace
 
@@ -319,8 +295,7 @@ void PhysicsWorld::JointLive(Joint2D& joint, bool live) {
 // The step
 
 void PhysicsWorld::FixedStep(double seconds) {
-  if (!(seconds > 0))
-    return;
+  if (!(seconds > 0)) return;
   stepSeconds_ = static_cast<float>(seconds);
   PushTransforms();
   impl_->world->Step(static_cast<float>(seconds), kVelocityIterations, kPositionIterations);
@@ -360,8 +335,7 @@ void PhysicsWorld::PushTransforms() {
       liveJoints_.erase(liveJoints_.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    if (!j->joint_ && !j->broken_)
-      j->TryCreate();
+    if (!j->joint_ && !j->broken_) j->TryCreate();
     ++i;
   }
 }
@@ -379,15 +353,13 @@ namespace {
 // first: a handler may add, remove or destroy components (its own object's included) under the calls.
 template <class F>
 bool SendTo(SceneObject* object, std::vector<Ref<Component>>& receivers, F&& f) {
-  if (!object || !object->alive() || !object->activeInHierarchy())
-    return true;
+  if (!object || !object->alive() || !object->activeInHierarchy()) return true;
   receivers.clear();
   for (const auto& c : object->components())
     receivers.emplace_back(c.get());
   for (const auto& ref : receivers) {
     Component* c = ref.get();
-    if (c && !f(*c))
-      return false;
+    if (c && !f(*c)) return false;
   }
   return true;
 }
@@ -398,33 +370,29 @@ void SendToSide(Collider& c, std::vector<Ref<Component>>& receivers, F&& f) {
   Ref<SceneObject> own(&c.object());
   Rigidbody2D* rb = c.attachedRigidbody();
   Ref<SceneObject> bodyObject(rb && &rb->object() != &c.object() ? &rb->object() : nullptr);
-  if (!SendTo(own.get(), receivers, f))
-    return;
+  if (!SendTo(own.get(), receivers, f)) return;
   SendTo(bodyObject.get(), receivers, f);
 }
 
 }  // namespace
 
 void PhysicsWorld::DeliverReports() {
-  if (impl_->reports.empty())
-    return;
+  if (impl_->reports.empty()) return;
   // Reports raised while these are delivered (a handler disabling a trigger) wait for the next step.
   std::vector<Report>& batch = impl_->delivering;
   batch.swap(impl_->reports);
   for (size_t i = 0; i < batch.size(); ++i)
     batch[i].arrival = static_cast<uint32_t>(i);
   // By pair, then by arrival: a plain sort on both keys, as std::stable_sort would take a buffer every step.
-  std::sort(batch.begin(), batch.end(), [](const Report& x, const Report& y) {
-    return x.key != y.key ? x.key < y.key : x.arrival < y.arrival;
-  });
+  std::sort(batch.begin(), batch.end(),
+            [](const Report& x, const Report& y) { return x.key != y.key ? x.key < y.key : x.arrival < y.arrival; });
   std::vector<Ref<Component>>& receivers = impl_->receivers;
   for (const Report& r : batch) {
     for (int side = 0; side < 2; ++side) {
       const Ref<Collider>& self = side == 0 ? r.first : r.second;
       const Ref<Collider>& other = side == 0 ? r.second : r.first;
       Collider* me = self.get();
-      if (!me || !other)
-        break;
+      if (!me || !other) break;
       switch (r.kind) {
         case Report::Kind::CollisionEnter: {
           Collision collision;
@@ -434,8 +402,7 @@ void PhysicsWorld::DeliverReports() {
           collision.relativeVelocity =
               side == 0 ? r.secondVelocity - r.firstVelocity : r.firstVelocity - r.secondVelocity;
           SendToSide(*me, receivers, [&](Component& c) {
-            if (!other)
-              return false;
+            if (!other) return false;
             c.OnCollisionEnter(collision);
             return true;
           });
@@ -447,8 +414,7 @@ void PhysicsWorld::DeliverReports() {
               r.kind == Report::Kind::TriggerEnter ? &Component::OnTriggerEnter : &Component::OnTriggerExit;
           SendToSide(*me, receivers, [&](Component& c) {
             Collider* o = other.get();
-            if (!o)
-              return false;
+            if (!o) return false;
             (c.*handler)(*o);
             return true;
           });
@@ -513,8 +479,7 @@ template <class F>
 class RayCallback final : public b2RayCastCallback {
  public:
   explicit RayCallback(F f) : f_(std::move(f)) {}
-  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                      float fraction) override {
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
     return f_(fixture, point, normal, fraction);
   }
 
@@ -530,11 +495,9 @@ void SortByCreation(std::vector<Collider*>& list) {
 
 // A usable cast: a finite origin, a direction with a length, and a length cut to the cast limit.
 bool PrepareCast(Vec2 origin, Vec2 direction, float distance, Vec2& unit, float& length) {
-  if (!limits::Finite(origin) || !limits::Finite(direction) || std::isnan(distance))
-    return false;
+  if (!limits::Finite(origin) || !limits::Finite(direction) || std::isnan(distance)) return false;
   float len = direction.length();
-  if (!(len > 0.0f) || !std::isfinite(len))
-    return false;
+  if (!(len > 0.0f) || !std::isfinite(len)) return false;
   unit = direction * (1.0f / len);
   length = std::min(distance, limits::kMaxCastDistance);
   return length > 0.0f;
@@ -551,8 +514,7 @@ b2AABB Box(Vec2 lo, Vec2 hi) {
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, uint32_t mask) const {
   std::vector<Collider*> found;
-  if (!limits::Finite(center) || !limits::Finite(radius) || radius < 0)
-    return found;
+  if (!limits::Finite(center) || !limits::Finite(radius) || radius < 0) return found;
   radius = std::min(radius, limits::kMaxCastDistance);
   b2CircleShape circle;
   circle.m_p = ToB2(center);
@@ -561,8 +523,7 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
   identity.SetIdentity();
   QueryCallback cb([&](b2Fixture* f) {
     Collider* c = ColliderOf(f);
-    if (!Usable(c, mask))
-      return true;
+    if (!Usable(c, mask)) return true;
     const b2Shape* shape = f->GetShape();
     for (int32 child = 0; child < shape->GetChildCount(); ++child) {
       if (b2TestOverlap(&circle, 0, shape, child, identity, f->GetBody()->GetTransform())) {
@@ -579,12 +540,10 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
 
 std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, uint32_t mask) const {
   std::vector<Collider*> found;
-  if (!limits::Finite(point))
-    return found;
+  if (!limits::Finite(point)) return found;
   QueryCallback cb([&](b2Fixture* f) {
     Collider* c = ColliderOf(f);
-    if (Usable(c, mask) && physics_detail::FixtureContains(f, point))
-      found.push_back(c);
+    if (Usable(c, mask) && physics_detail::FixtureContains(f, point)) found.push_back(c);
     return true;
   });
   const Vec2 e{b2_epsilon, b2_epsilon};
@@ -600,12 +559,10 @@ std::vector<RaycastHit2D> CastRay(b2World& world, Vec2 origin, Vec2 unit, float 
   std::vector<RaycastHit2D> hits;
   const b2Vec2 from = ToB2(origin), to = ToB2(origin + unit * length);
   // A length too short to move a point that far out (1e-9 at 1e3) leaves no ray, which Box2D asserts on.
-  if (from == to)
-    return hits;
+  if (from == to) return hits;
   RayCallback cb([&](b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) -> float {
     Collider* c = ColliderOf(f);
-    if (!Usable(c, mask))
-      return -1.0f;
+    if (!Usable(c, mask)) return -1.0f;
     hits.push_back({c, FromB2(point), FromB2(normal), fraction * length, fraction});
     return 1.0f;
   });
@@ -618,11 +575,9 @@ std::vector<RaycastHit2D> CastRay(b2World& world, Vec2 origin, Vec2 unit, float 
   });
   std::vector<RaycastHit2D> out;
   for (size_t i = 0; i < hits.size(); ++i) {
-    if (i > 0 && hits[i].collider == hits[i - 1].collider)
-      continue;  // a farther piece of the same collider
+    if (i > 0 && hits[i].collider == hits[i - 1].collider) continue;  // a farther piece of the same collider
     // Box2D already skips the piece the ray starts in; a polygon cut into pieces may have others ahead.
-    if (hits[i].collider->OverlapPoint(origin))
-      continue;
+    if (hits[i].collider->OverlapPoint(origin)) continue;
     out.push_back(hits[i]);
   }
   return out;
@@ -631,36 +586,30 @@ std::vector<RaycastHit2D> CastRay(b2World& world, Vec2 origin, Vec2 unit, float 
 std::optional<RaycastHit2D> Nearest(const std::vector<RaycastHit2D>& hits) {
   const RaycastHit2D* best = nullptr;
   for (const auto& h : hits) {
-    if (!best || h.distance < best->distance)
-      best = &h;  // ties keep the earlier-made collider
+    if (!best || h.distance < best->distance) best = &h;  // ties keep the earlier-made collider
   }
-  if (!best)
-    return std::nullopt;
+  if (!best) return std::nullopt;
   return *best;
 }
 
 }  // namespace
 
-std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
-                                                  uint32_t mask) const {
+std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) const {
   Vec2 unit;
   float length = 0;
-  if (!PrepareCast(origin, direction, distance, unit, length))
-    return std::nullopt;
+  if (!PrepareCast(origin, direction, distance, unit, length)) return std::nullopt;
   return Nearest(CastRay(*impl_->world, origin, unit, length, mask));
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance,
-                                                   uint32_t mask) const {
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t mask) const {
   Vec2 unit;
   float length = 0;
-  if (!PrepareCast(origin, direction, distance, unit, length))
-    return {};
+  if (!PrepareCast(origin, direction, distance, unit, length)) return {};
   return CastRay(*impl_->world, origin, unit, length, mask);
 }
 
-std::optional<RaycastHit2D> PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
-                                                     float distance, uint32_t mask) const {
+std::optional<RaycastHit2D> PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                                     uint32_t mask) const {
   Vec2 unit;
   float length = 0;
   if (!PrepareCast(origin, direction, distance, unit, length) || !limits::Finite(radius) || radius <= 0) {
@@ -679,8 +628,7 @@ std::optional<RaycastHit2D> PhysicsWorld::CircleCast(Vec2 origin, float radius, 
   std::vector<const Collider*> startsInside;
   QueryCallback cb([&](b2Fixture* f) {
     Collider* c = ColliderOf(f);
-    if (!Usable(c, mask))
-      return true;
+    if (!Usable(c, mask)) return true;
     const b2Shape* shape = f->GetShape();
     const b2Transform& xf = f->GetBody()->GetTransform();
     for (int32 child = 0; child < shape->GetChildCount(); ++child) {
@@ -691,9 +639,8 @@ std::optional<RaycastHit2D> PhysicsWorld::CircleCast(Vec2 origin, float radius, 
       // Long casts lose precision in the solver's iterations; no piece needs more than reaching past its box.
       b2AABB box;
       shape->ComputeAABB(&box, xf, child);
-      const Vec2 far{
-          std::max(std::fabs(box.lowerBound.x - origin.x), std::fabs(box.upperBound.x - origin.x)),
-          std::max(std::fabs(box.lowerBound.y - origin.y), std::fabs(box.upperBound.y - origin.y))};
+      const Vec2 far{std::max(std::fabs(box.lowerBound.x - origin.x), std::fabs(box.upperBound.x - origin.x)),
+                     std::max(std::fabs(box.lowerBound.y - origin.y), std::fabs(box.upperBound.y - origin.y))};
       const float reach = std::min(length, far.length() + radius);
       b2ShapeCastInput in;
       in.proxyA.Set(shape, child);
@@ -729,8 +676,7 @@ bool physics_detail::FixtureContains(b2Fixture* fixture, Vec2 point) {
   const b2Shape* shape = fixture->GetShape();
   const b2Transform& xf = fixture->GetBody()->GetTransform();
   for (int32 child = 0; child < shape->GetChildCount(); ++child) {
-    if (b2TestOverlap(&dot, 0, shape, child, identity, xf))
-      return true;
+    if (b2TestOverlap(&dot, 0, shape, child, identity, xf)) return true;
   }
   return false;
 }
@@ -740,8 +686,7 @@ void physics_detail::WakeAround(b2World& world, b2Body* body) {
     ce->other->SetAwake(true);
   QueryCallback cb([body](b2Fixture* f) {
     b2Body* other = f->GetBody();
-    if (other != body && other->GetType() == b2_dynamicBody && !other->IsAwake())
-      other->SetAwake(true);
+    if (other != body && other->GetType() == b2_dynamicBody && !other->IsAwake()) other->SetAwake(true);
     return true;
   });
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {

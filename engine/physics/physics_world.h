@@ -105,8 +105,8 @@ class PhysicsWorld : public Subsystem {
   std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance = kUnlimited,
                                        uint32_t mask = kAllLayers) const;
   // A circle swept along the direction; colliders it overlaps at the start are not reported.
-  std::optional<RaycastHit2D> CircleCast(Vec2 origin, float radius, Vec2 direction,
-                                         float distance = kUnlimited, uint32_t mask = kAllLayers) const;
+  std::optional<RaycastHit2D> CircleCast(Vec2 origin, float radius, Vec2 direction, float distance = kUnlimited,
+                                         uint32_t mask = kAllLayers) const;
 
  private:
   friend class Rigidbody2D;

@@ -25,8 +25,7 @@ float SignedArea(const std::vector<Vec2>& p) {
 std::vector<Vec2> ConvexHull(std::vector<Vec2> p) {
   std::sort(p.begin(), p.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   p.erase(std::unique(p.begin(), p.end()), p.end());
-  if (p.size() < 3)
-    return p;
+  if (p.size() < 3) return p;
   std::vector<Vec2> hull(2 * p.size());
   size_t k = 0;
   for (size_t i = 0; i < p.size(); ++i) {
@@ -63,8 +62,7 @@ Tolerance ToleranceFor(const std::vector<Vec2>& p) {
 std::vector<Vec2> Clean(const std::vector<Vec2>& in, const Tolerance& tol) {
   std::vector<Vec2> p;
   for (const Vec2& v : in) {
-    if (p.empty() || (v - p.back()).length() > tol.length)
-      p.push_back(v);
+    if (p.empty() || (v - p.back()).length() > tol.length) p.push_back(v);
   }
   while (p.size() > 1 && (p.front() - p.back()).length() <= tol.length)
     p.pop_back();
@@ -87,8 +85,7 @@ std::vector<Vec2> Clean(const std::vector<Vec2>& in, const Tolerance& tol) {
 
 bool SegmentsCross(Vec2 a, Vec2 b, Vec2 c, Vec2 d, float tol) {
   const float d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
-  if (((d1 > tol && d2 < -tol) || (d1 < -tol && d2 > tol)) &&
-      ((d3 > tol && d4 < -tol) || (d3 < -tol && d4 > tol))) {
+  if (((d1 > tol && d2 < -tol) || (d1 < -tol && d2 > tol)) && ((d3 > tol && d4 < -tol) || (d3 < -tol && d4 > tol))) {
     return true;
   }
   // Touching: one end lies on the other segment.
@@ -103,10 +100,8 @@ bool SelfIntersects(const std::vector<Vec2>& p, float tol) {
   const size_t n = p.size();
   for (size_t i = 0; i < n; ++i) {
     for (size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1)
-        continue;  // neighbours through the wrap
-      if (SegmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n], tol))
-        return true;
+      if (i == 0 && j == n - 1) continue;  // neighbours through the wrap
+      if (SegmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n], tol)) return true;
     }
   }
   return false;
@@ -137,19 +132,16 @@ bool EarClip(const std::vector<Vec2>& p, float tol, std::vector<std::vector<int>
     bool clipped = false;
     for (size_t i = 0; i < m && !clipped; ++i) {
       const int a = idx[(i + m - 1) % m], b = idx[i], c = idx[(i + 1) % m];
-      if (Cross(at(a), at(b), at(c)) <= tol)
-        continue;  // reflex or flat: not an ear
+      if (Cross(at(a), at(b), at(c)) <= tol) continue;  // reflex or flat: not an ear
       bool blocked = false;
       for (int k : idx) {
-        if (k == a || k == b || k == c)
-          continue;
+        if (k == a || k == b || k == c) continue;
         if (InTriangle(at(k), at(a), at(b), at(c), tol)) {
           blocked = true;
           break;
         }
       }
-      if (blocked)
-        continue;
+      if (blocked) continue;
       tris.push_back({a, b, c});
       idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(i));
       clipped = true;
@@ -162,8 +154,7 @@ bool EarClip(const std::vector<Vec2>& p, float tol, std::vector<std::vector<int>
       return std::fabs(SignedArea(rest)) <= tol;
     }
   }
-  if (Cross(at(idx[0]), at(idx[1]), at(idx[2])) > tol)
-    tris.push_back({idx[0], idx[1], idx[2]});
+  if (Cross(at(idx[0]), at(idx[1]), at(idx[2])) > tol) tris.push_back({idx[0], idx[1], idx[2]});
   return true;
 }
 
@@ -177,23 +168,20 @@ std::vector<std::vector<int>> Merge(const std::vector<Vec2>& p, std::vector<std:
       for (size_t j = i + 1; j < pieces.size() && !merged; ++j) {
         const auto& pi = pieces[i];
         const auto& pj = pieces[j];
-        if (pi.size() + pj.size() - 2 > maxPoints)
-          continue;
+        if (pi.size() + pj.size() - 2 > maxPoints) continue;
         for (size_t e = 0; e < pi.size() && !merged; ++e) {
           const int a = pi[e], b = pi[(e + 1) % pi.size()];
           // The same edge runs the other way round in the neighbour.
           size_t f = 0;
           while (f < pj.size() && !(pj[f] == b && pj[(f + 1) % pj.size()] == a))
             ++f;
-          if (f == pj.size())
-            continue;
+          if (f == pj.size()) continue;
           std::vector<int> joined;
           for (size_t k = 0; k < pi.size(); ++k)
             joined.push_back(pi[(e + 1 + k) % pi.size()]);  // b ... a
           for (size_t k = 2; k < pj.size(); ++k)
             joined.push_back(pj[(f + k) % pj.size()]);  // after a ... before b
-          if (!IsConvex(p, joined, tol))
-            continue;
+          if (!IsConvex(p, joined, tol)) continue;
           pieces[i] = std::move(joined);
           pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(j));
           merged = true;
@@ -204,8 +192,7 @@ std::vector<std::vector<int>> Merge(const std::vector<Vec2>& p, std::vector<std:
   return pieces;
 }
 
-std::vector<std::vector<Vec2>> ToPoints(const std::vector<Vec2>& p,
-                                        const std::vector<std::vector<int>>& pieces) {
+std::vector<std::vector<Vec2>> ToPoints(const std::vector<Vec2>& p, const std::vector<std::vector<int>>& pieces) {
   std::vector<std::vector<Vec2>> out;
   for (const auto& piece : pieces) {
     std::vector<Vec2> pts;
@@ -219,8 +206,7 @@ std::vector<std::vector<Vec2>> ToPoints(const std::vector<Vec2>& p,
 std::vector<std::vector<Vec2>> Convex(const std::vector<Vec2>& p, size_t maxPoints, float tol) {
   std::vector<int> all(p.size());
   std::iota(all.begin(), all.end(), 0);
-  if (p.size() <= maxPoints)
-    return ToPoints(p, {all});
+  if (p.size() <= maxPoints) return ToPoints(p, {all});
   // A fan of triangles from the first corner merges back into pieces of at most maxPoints.
   std::vector<std::vector<int>> fan;
   for (int i = 1; i + 1 < static_cast<int>(p.size()); ++i)
@@ -253,8 +239,7 @@ PolygonPieces DecomposePolygon(const std::vector<Vec2>& outline, int maxPoints) 
   if (SelfIntersects(p, tol.area)) {
     result.problem = "the outline crosses itself; its convex hull stands in";
     p = ConvexHull(p);
-    if (p.size() < 3)
-      return result;
+    if (p.size() < 3) return result;
     result.pieces = Convex(p, maxCorners, tol.area);
     return result;
   }
@@ -263,8 +248,7 @@ PolygonPieces DecomposePolygon(const std::vector<Vec2>& outline, int maxPoints) 
     result.problem = "the outline has no area";
     return result;
   }
-  if (area < 0)
-    std::reverse(p.begin(), p.end());
+  if (area < 0) std::reverse(p.begin(), p.end());
   std::vector<int> all(p.size());
   std::iota(all.begin(), all.end(), 0);
   if (IsConvex(p, all, tol.area)) {

@@ -57,8 +57,7 @@ void Rigidbody2D::Awake() {
 }
 
 void Rigidbody2D::OnEnable() {
-  if (!body_)
-    return;
+  if (!body_) return;
   // Poses and parents written while the object was inactive hold from here.
   const Pose now = TransformPose();
   if (!(now == lastPose_) && limits::Finite(now.position) && limits::Finite(now.rotation)) {
@@ -73,24 +72,20 @@ void Rigidbody2D::OnEnable() {
 }
 
 void Rigidbody2D::OnDisable() {
-  if (!body_)
-    return;
+  if (!body_) return;
   body_->SetEnabled(false);
   world_->BodyLive(*this, false);
 }
 
 void Rigidbody2D::OnDestroy() {
-  if (!world_)
-    return;
-  if (body_)
-    ReleaseBody();
+  if (!world_) return;
+  if (body_) ReleaseBody();
   world_->BodyAwake(*this, false);
 }
 
 void Rigidbody2D::SanitizeFields() {
   auto fix = [this](float& v, float fallback, const char* field, bool positive) {
-    if (limits::Finite(v) && (!positive || v > 0))
-      return;
+    if (limits::Finite(v) && (!positive || v > 0)) return;
     log::Error("Rigidbody2D on '{}': \"{}\" must be a finite number{}; using {}", ObjectPath(object()), field,
                positive ? " above 0" : "", fallback);
     v = fallback;
@@ -109,14 +104,12 @@ Rigidbody2D::Pose Rigidbody2D::TransformPose() const {
   // Read before every step for every body; most are at the top of the scene, with no chain to compose.
   const SceneObject& o = object();
   const Transform& t = o.transform();
-  if (!o.parent())
-    return {t.localPosition().xy(), t.localRotation()};
+  if (!o.parent()) return {t.localPosition().xy(), t.localRotation()};
   return {t.position().xy(), t.rotation()};
 }
 
 void Rigidbody2D::CreateBody() {
-  if (!world_ || body_)
-    return;
+  if (!world_ || body_) return;
   b2BodyDef def;
   def.type = ToB2(bodyType_);
   const Pose pose = TransformPose();
@@ -146,8 +139,7 @@ void Rigidbody2D::CreateBody() {
 }
 
 void Rigidbody2D::ReleaseBody() {
-  if (!body_)
-    return;
+  if (!body_) return;
   std::vector<Collider*> moved = colliders_;
   for (Collider* c : moved)
     c->Detach();
@@ -157,8 +149,7 @@ void Rigidbody2D::ReleaseBody() {
   world_->BodyLive(*this, false);
   // Colliders that stay go to the next body up, or become static where they are.
   for (Collider* c : moved) {
-    if (c->alive() && c->isLive_)
-      c->Attach();
+    if (c->alive() && c->isLive_) c->Attach();
   }
 }
 
@@ -173,8 +164,7 @@ void Rigidbody2D::Unbind() {
 }
 
 void Rigidbody2D::ApplyMass() {
-  if (!body_ || bodyType_ != RigidbodyType2D::Dynamic)
-    return;
+  if (!body_ || bodyType_ != RigidbodyType2D::Dynamic) return;
   // Summed here in double from the colliders' pieces rather than by b2Body::ResetMassData: Box2D moves the
   // inertia to the body's origin and back in float, and a small shape far from the origin (a huge offset, a
   // child far down a chain) comes back with none, which it asserts on and aborts the run. Fixtures carry no
@@ -200,8 +190,7 @@ void Rigidbody2D::ApplyMass() {
   // A body with no area weighs what Box2D gives one (1); a set mass keeps the shape's spread of inertia.
   double mass = useAutoMass_ ? (area > 0 ? area : 1.0) : static_cast<double>(mass_);
   mass = std::clamp(mass, static_cast<double>(limits::kMinMass), static_cast<double>(limits::kMaxMass));
-  if (area > 0)
-    inertia *= mass / area;
+  if (area > 0) inertia *= mass / area;
 
   b2MassData data;
   data.mass = static_cast<float>(mass);
@@ -215,8 +204,7 @@ void Rigidbody2D::ApplyMass() {
                                                        static_cast<double>(data.center.y) * data.center.y));
     for (int i = 0; i < 64 && !(about - shift > 0); ++i)
       about = std::nextafter(about, HUGE_VALF);
-    if (about - shift > 0 && std::isfinite(about))
-      data.I = about;
+    if (about - shift > 0 && std::isfinite(about)) data.I = about;
   }
   body_->SetMassData(&data);
 }
@@ -224,13 +212,10 @@ void Rigidbody2D::ApplyMass() {
 void Rigidbody2D::ClaimColliders() {
   // A body added at run time (or coming back) takes over the colliders below it that have no nearer body.
   for (Collider* c : world_->liveColliders_) {
-    if (c->attached_ == this || !c->alive())
-      continue;
+    if (c->attached_ == this || !c->alive()) continue;
     const SceneObject& o = c->object();
-    if (&o != &object() && !o.IsChildOf(object()))
-      continue;
-    if (o.GetComponentInParent<Rigidbody2D>() != this)
-      continue;
+    if (&o != &object() && !o.IsChildOf(object())) continue;
+    if (o.GetComponentInParent<Rigidbody2D>() != this) continue;
     c->Detach();
     c->Attach();
   }
@@ -252,8 +237,7 @@ void Rigidbody2D::PushPose() {
         body_->SetAwake(true);
       }
     } else {
-      log::WarnOnce(
-          "Rigidbody2D: a transform was given a pose that is not finite; its body stays where it was");
+      log::WarnOnce("Rigidbody2D: a transform was given a pose that is not finite; its body stays where it was");
     }
     lastPose_ = now;
   }
@@ -286,20 +270,17 @@ void Rigidbody2D::PushPose() {
 }
 
 void Rigidbody2D::FinishMove() {
-  if (!moving_ || !body_)
-    return;
+  if (!moving_ || !body_) return;
   moving_ = false;
   body_->SetLinearVelocity(ToB2(velocityBeforeMove_));
   body_->SetAngularVelocity(angularVelocityBeforeMove_);
 }
 
 void Rigidbody2D::PullPose() {
-  if (!body_ || bodyType_ == RigidbodyType2D::Static)
-    return;
+  if (!body_ || bodyType_ == RigidbodyType2D::Static) return;
   const b2Vec2& p = body_->GetPosition();
   const float a = body_->GetAngle();
-  if (p.x == lastBodyPosition_.x && p.y == lastBodyPosition_.y && a == lastBodyAngle_)
-    return;
+  if (p.x == lastBodyPosition_.x && p.y == lastBodyPosition_.y && a == lastBodyAngle_) return;
   Transform& t = transform();
   t.SetPosition({p.x, p.y, t.position().z});
   t.SetRotation(a * kRadToDeg);
@@ -310,19 +291,16 @@ void Rigidbody2D::PullPose() {
 }
 
 void Rigidbody2D::WakeTouching() {
-  if (body_ && world_)
-    physics_detail::WakeAround(world_->box2d(), body_);
+  if (body_ && world_) physics_detail::WakeAround(world_->box2d(), body_);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Fields
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
-  if (type == bodyType_)
-    return;
+  if (type == bodyType_) return;
   bodyType_ = type;
-  if (!body_)
-    return;
+  if (!body_) return;
   moving_ = false;
   body_->SetType(ToB2(type));
   ApplyMass();
@@ -334,14 +312,12 @@ void Rigidbody2D::SetUseAutoMass(bool automatic) {
 }
 
 float Rigidbody2D::mass() const {
-  if (body_ && bodyType_ == RigidbodyType2D::Dynamic)
-    return body_->GetMass();
+  if (body_ && bodyType_ == RigidbodyType2D::Dynamic) return body_->GetMass();
   return mass_;
 }
 
 void Rigidbody2D::SetMass(float mass) {
-  if (!limits::Finite(mass) && Refuse("SetMass"))
-    return;
+  if (!limits::Finite(mass) && Refuse("SetMass")) return;
   if (mass <= 0) {
     log::WarnOnce("Rigidbody2D::SetMass: refused a mass that is not above 0");
     return;
@@ -351,49 +327,40 @@ void Rigidbody2D::SetMass(float mass) {
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-  if (!limits::Finite(scale) && Refuse("SetGravityScale"))
-    return;
+  if (!limits::Finite(scale) && Refuse("SetGravityScale")) return;
   gravityScale_ = limits::Clamp(scale);
-  if (!body_)
-    return;
+  if (!body_) return;
   body_->SetGravityScale(gravityScale_);
   body_->SetAwake(true);
 }
 
 void Rigidbody2D::SetLinearDrag(float drag) {
-  if (!limits::Finite(drag) && Refuse("SetLinearDrag"))
-    return;
+  if (!limits::Finite(drag) && Refuse("SetLinearDrag")) return;
   linearDrag_ = std::clamp(drag, 0.0f, limits::kMaxMagnitude);
-  if (body_)
-    body_->SetLinearDamping(linearDrag_);
+  if (body_) body_->SetLinearDamping(linearDrag_);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
-  if (!limits::Finite(drag) && Refuse("SetAngularDrag"))
-    return;
+  if (!limits::Finite(drag) && Refuse("SetAngularDrag")) return;
   angularDrag_ = std::clamp(drag, 0.0f, limits::kMaxMagnitude);
-  if (body_)
-    body_->SetAngularDamping(angularDrag_);
+  if (body_) body_->SetAngularDamping(angularDrag_);
 }
 
 void Rigidbody2D::SetFixedRotation(bool fixed) {
   fixedRotation_ = fixed;
-  if (!body_)
-    return;
+  if (!body_) return;
   body_->SetFixedRotation(fixed);
   ApplyMass();
 }
 
 void Rigidbody2D::SetSleepingAllowed(bool allowed) {
   sleepingAllowed_ = allowed;
-  if (body_)
-    body_->SetSleepingAllowed(allowed);
+  if (body_) body_->SetSleepingAllowed(allowed);
 }
 
 void Rigidbody2D::SetCollisionDetection(CollisionDetectionMode2D mode) {
   collisionDetection_ = mode;
-  if (body_)
-    body_->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+  if (body_) body_->SetBullet(mode == CollisionDetectionMode2D::Continuous);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -412,11 +379,9 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
-  if (!limits::Finite(velocity) && Refuse("SetVelocity"))
-    return;
+  if (!limits::Finite(velocity) && Refuse("SetVelocity")) return;
   velocity_ = limits::Clamp(velocity);
-  if (body_)
-    body_->SetLinearVelocity(ToB2(velocity_));
+  if (body_) body_->SetLinearVelocity(ToB2(velocity_));
 }
 
 float Rigidbody2D::angularVelocity() const {
@@ -424,23 +389,18 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
-  if (!limits::Finite(degreesPerSecond) && Refuse("SetAngularVelocity"))
-    return;
+  if (!limits::Finite(degreesPerSecond) && Refuse("SetAngularVelocity")) return;
   angularVelocity_ = limits::Clamp(degreesPerSecond);
-  if (body_)
-    body_->SetAngularVelocity(angularVelocity_ * kDegToRad);
+  if (body_) body_->SetAngularVelocity(angularVelocity_ * kDegToRad);
 }
 
 void Rigidbody2D::AddForce(Vec2 force) {
-  if (!limits::Finite(force) && Refuse("AddForce"))
-    return;
-  if (body_)
-    body_->ApplyForceToCenter(ToB2(limits::Clamp(force)), true);
+  if (!limits::Finite(force) && Refuse("AddForce")) return;
+  if (body_) body_->ApplyForceToCenter(ToB2(limits::Clamp(force)), true);
 }
 
 void Rigidbody2D::AddImpulse(Vec2 impulse) {
-  if (!limits::Finite(impulse) && Refuse("AddImpulse"))
-    return;
+  if (!limits::Finite(impulse) && Refuse("AddImpulse")) return;
   impulse = limits::Clamp(impulse);
   // Out of the simulation the colliders are off the body, so its mass is not its own: wait for the next step.
   if (body_ && body_->IsEnabled()) {
@@ -451,15 +411,12 @@ void Rigidbody2D::AddImpulse(Vec2 impulse) {
 }
 
 void Rigidbody2D::AddTorque(float torque) {
-  if (!limits::Finite(torque) && Refuse("AddTorque"))
-    return;
-  if (body_)
-    body_->ApplyTorque(limits::Clamp(torque), true);
+  if (!limits::Finite(torque) && Refuse("AddTorque")) return;
+  if (body_) body_->ApplyTorque(limits::Clamp(torque), true);
 }
 
 void Rigidbody2D::AddAngularImpulse(float impulse) {
-  if (!limits::Finite(impulse) && Refuse("AddAngularImpulse"))
-    return;
+  if (!limits::Finite(impulse) && Refuse("AddAngularImpulse")) return;
   impulse = limits::Clamp(impulse);
   if (body_ && body_->IsEnabled()) {
     body_->ApplyAngularImpulse(impulse, true);
@@ -470,14 +427,12 @@ void Rigidbody2D::AddAngularImpulse(float impulse) {
 
 void Rigidbody2D::Sleep() {
   awake_ = false;
-  if (body_)
-    body_->SetAwake(false);
+  if (body_) body_->SetAwake(false);
 }
 
 void Rigidbody2D::WakeUp() {
   awake_ = true;
-  if (body_)
-    body_->SetAwake(true);
+  if (body_) body_->SetAwake(true);
 }
 
 bool Rigidbody2D::IsAwake() const {
@@ -485,15 +440,13 @@ bool Rigidbody2D::IsAwake() const {
 }
 
 void Rigidbody2D::MovePosition(Vec2 position) {
-  if (!limits::Finite(position) && Refuse("MovePosition"))
-    return;
+  if (!limits::Finite(position) && Refuse("MovePosition")) return;
   movePosition_ = limits::Clamp(position);
   hasMovePosition_ = true;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
-  if (!limits::Finite(degrees) && Refuse("MoveRotation"))
-    return;
+  if (!limits::Finite(degrees) && Refuse("MoveRotation")) return;
   moveRotation_ = limits::Clamp(degrees);
   hasMoveRotation_ = true;
 }

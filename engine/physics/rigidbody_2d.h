@@ -70,8 +70,7 @@ class Rigidbody2D : public Component {
   void AddForce(Vec2 force);
   void AddImpulse(Vec2 impulse);  // at the centre of mass
   void AddTorque(float torque);
-  void AddAngularImpulse(
-      float impulse);  // the angular velocity changes by impulse / inertia (radians per second)
+  void AddAngularImpulse(float impulse);  // the angular velocity changes by impulse / inertia (radians per second)
 
   void Sleep();
   void WakeUp();

@@ -19,8 +19,7 @@ bool Refuse(const char* setter) {
 }  // namespace
 
 void CircleCollider2D::SetRadius(float radius) {
-  if (!limits::Finite(radius) && Refuse("CircleCollider2D::SetRadius"))
-    return;
+  if (!limits::Finite(radius) && Refuse("CircleCollider2D::SetRadius")) return;
   radius_ = std::clamp(radius, 0.0f, limits::kMaxMagnitude);
   ShapeChanged();
 }
@@ -34,15 +33,13 @@ void CircleCollider2D::LocalShapes(std::vector<ColliderShape>& out) const {
 }
 
 void BoxCollider2D::SetSize(Vec2 size) {
-  if (!limits::Finite(size) && Refuse("BoxCollider2D::SetSize"))
-    return;
+  if (!limits::Finite(size) && Refuse("BoxCollider2D::SetSize")) return;
   size_ = {std::clamp(size.x, 0.0f, limits::kMaxMagnitude), std::clamp(size.y, 0.0f, limits::kMaxMagnitude)};
   ShapeChanged();
 }
 
 void BoxCollider2D::LocalShapes(std::vector<ColliderShape>& out) const {
-  if (!limits::Finite(size_))
-    return;
+  if (!limits::Finite(size_)) return;
   const Vec2 h{std::max(size_.x, 0.0f) * 0.5f, std::max(size_.y, 0.0f) * 0.5f};
   const Vec2 c = offset();
   ColliderShape s;
@@ -60,8 +57,7 @@ void PolygonCollider2D::Awake() {
 
 void PolygonCollider2D::SetPoints(std::vector<Vec2> points) {
   for (const Vec2& p : points) {
-    if (!limits::Finite(p) && Refuse("PolygonCollider2D::SetPoints"))
-      return;
+    if (!limits::Finite(p) && Refuse("PolygonCollider2D::SetPoints")) return;
   }
   // Cross products of points near the float limit overflow to infinity inside Box2D's centroid.
   for (Vec2& p : points)
@@ -78,8 +74,7 @@ size_t PolygonCollider2D::pieceCount() const {
 }
 
 void PolygonCollider2D::Decompose() const {
-  if (decomposed_)
-    return;
+  if (decomposed_) return;
   decomposed_ = true;
   PolygonPieces result = DecomposePolygon(points_, b2_maxPolygonVertices);
   pieces_ = std::move(result.pieces);

@@ -54,8 +54,12 @@ CameraView Camera::view() const {
   return v;
 }
 
-int Camera::screenWidth() const { return Engine::exists() ? Engine::Current().app().screenWidth() : 1920; }
-int Camera::screenHeight() const { return Engine::exists() ? Engine::Current().app().screenHeight() : 1080; }
+int Camera::screenWidth() const {
+  return Engine::exists() ? Engine::Current().app().screenWidth() : 1920;
+}
+int Camera::screenHeight() const {
+  return Engine::exists() ? Engine::Current().app().screenHeight() : 1080;
+}
 
 Camera* Camera::Main(const World& world) {
   // A tagged object whose camera is disabled does not hide an untagged working one.

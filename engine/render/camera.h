@@ -19,7 +19,7 @@ class World;
 
 // A camera's view as plain numbers: what every conversion needs, testable without an engine.
 struct CameraView {
-  Vec2 position;                 // world point at the centre of the screen
+  Vec2 position;                  // world point at the centre of the screen
   float orthographicSize = 5.0f;  // half the visible height, world units
   int screenWidth = 1920, screenHeight = 1080;
 
@@ -52,7 +52,7 @@ class Camera : public Component {
 
 // How the logical screen sits in a window: scaled uniformly to fit, centred, bars on the two other sides.
 struct Letterbox {
-  float scale = 1;           // window pixels per logical pixel
+  float scale = 1;                 // window pixels per logical pixel
   float offsetX = 0, offsetY = 0;  // the screen's top-left corner in the window (window pixels, y down)
   int logicalWidth = 1920, logicalHeight = 1080;
 

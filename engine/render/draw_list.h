@@ -5,8 +5,8 @@
 // A Texture is CPU-side pixels with a name (the content path for files); the renderer uploads it to its backend on
 // first use and frees that copy with the texture or the backend, whichever goes first, so textures may be made,
 // kept and dropped by anyone, with or without a renderer in the run. Textures are immutable: a changed label is a
-// new texture. A draw list holds raw Texture pointers: whoever adds a quad keeps its texture alive until the frame has
-// been drawn (the end of Render).
+// new texture. A draw list holds raw Texture pointers: whoever adds a quad keeps its texture alive until the frame
+// has been drawn (the end of Render).
 //
 // Order: sorting layer (index in project.json "sortingLayers"), then sorting order, then sequence (creation order of
 // the submitter), then subOrder (order inside one submitter), then the order of Add. Sorting never allocates once the

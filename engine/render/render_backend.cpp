@@ -13,8 +13,7 @@ namespace {
 // A copy one texel wider and taller, the last column and row repeated (RGBA32 in, RGBA32 out).
 SDL_Surface* PadRightAndBottom(SDL_Surface* s) {
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w + 1, s->h + 1, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!out)
-    return nullptr;
+  if (!out) return nullptr;
   for (int y = 0; y <= s->h; ++y) {
     const auto* src =
         static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(std::min(y, s->h - 1)) * s->pitch;
@@ -30,10 +29,8 @@ SDL_Surface* PadRightAndBottom(SDL_Surface* s) {
 SDL_Texture* RenderBackend::Upload(const Texture& texture) {
   TextureData& data = texture.data();
   if (data.gpu && data.gpu->owner == renderer_) {
-    if (data.gpu->texture)
-      return data.gpu->texture;
-    if (data.gpu->failed)
-      return nullptr;
+    if (data.gpu->texture) return data.gpu->texture;
+    if (data.gpu->failed) return nullptr;
   }
   auto slot = std::make_shared<GpuSlot>();
   slot->owner = renderer_;
@@ -52,8 +49,7 @@ SDL_Texture* RenderBackend::Upload(const Texture& texture) {
     slot->source = padded;
   }
   if (!slot->texture) {
-    log::Error("texture \"{}\" cannot be drawn: {}", data.name,
-               data.surface ? SDL_GetError() : "it has no pixels");
+    log::Error("texture \"{}\" cannot be drawn: {}", data.name, data.surface ? SDL_GetError() : "it has no pixels");
     slot->failed = true;
   } else {
     SDL_SetTextureBlendMode(slot->texture, SDL_BLENDMODE_BLEND);
@@ -72,8 +68,7 @@ SDL_Texture* RenderBackend::Upload(const Texture& texture) {
 void RenderBackend::ReleaseUploads() {
   for (auto& weak : uploads_) {
     if (auto slot = weak.lock()) {
-      if (slot->texture)
-        SDL_DestroyTexture(slot->texture);
+      if (slot->texture) SDL_DestroyTexture(slot->texture);
       slot->texture = nullptr;
       slot->owner = nullptr;
       slot->failed = false;
@@ -85,11 +80,10 @@ void RenderBackend::ReleaseUploads() {
 namespace {
 
 bool ReadSurfacePixel(const SDL_Surface* s, int x, int y, uint8_t rgba[4]) {
-  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h)
-    return false;
+  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return false;
   Uint32 pixel = 0;
-  const auto* p = static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch +
-                  x * s->format->BytesPerPixel;
+  const auto* p =
+      static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch + x * s->format->BytesPerPixel;
   std::memcpy(&pixel, p, sizeof(pixel));
   SDL_GetRGBA(pixel, s->format, &rgba[0], &rgba[1], &rgba[2], &rgba[3]);
   return true;
@@ -105,8 +99,7 @@ class HeadlessBackend final : public RenderBackend {
       Close();
       // ARGB8888 is the format SDL's software blitters are fastest with.
       frame_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-      if (frame_)
-        renderer_ = SDL_CreateSoftwareRenderer(frame_);
+      if (frame_) renderer_ = SDL_CreateSoftwareRenderer(frame_);
       if (!frame_ || !renderer_) {
         log::Error("cannot make the {}x{} offscreen frame: {}", width, height, SDL_GetError());
         Close();
@@ -118,19 +111,16 @@ class HeadlessBackend final : public RenderBackend {
 
   void Present() override {
     // The software renderer queues its work; finish it so the surface holds this frame.
-    if (renderer_)
-      SDL_RenderFlush(renderer_);
+    if (renderer_) SDL_RenderFlush(renderer_);
   }
 
   SDL_Surface* CopyFrame(std::string* error) override {
     if (!frame_) {
-      if (error)
-        *error = "no frame has been drawn";
+      if (error) *error = "no frame has been drawn";
       return nullptr;
     }
     SDL_Surface* copy = SDL_ConvertSurfaceFormat(frame_, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!copy && error)
-      *error = SDL_GetError();
+    if (!copy && error) *error = SDL_GetError();
     return copy;
   }
 
@@ -139,11 +129,9 @@ class HeadlessBackend final : public RenderBackend {
  private:
   void Close() {
     ReleaseUploads();
-    if (renderer_)
-      SDL_DestroyRenderer(renderer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
-    if (frame_)
-      SDL_FreeSurface(frame_);
+    if (frame_) SDL_FreeSurface(frame_);
     frame_ = nullptr;
   }
 
@@ -167,18 +155,14 @@ class WindowBackend final : public RenderBackend {
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE);
-    if (!window_)
-      Fail("cannot open the window");
+    if (!window_) Fail("cannot open the window");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     // No GPU (a virtual display): the software renderer draws the same frames, only slower.
-    if (!renderer_)
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_)
-      Fail("cannot draw into the window");
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) Fail("cannot draw into the window");
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    software_ =
-        (info.flags & SDL_RENDERER_SOFTWARE) != 0 || (info.name && std::strcmp(info.name, "software") == 0);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || (info.name && std::strcmp(info.name, "software") == 0);
     log::Info("window {}x{}, drawing with SDL's \"{}\" renderer", width, height, info.name ? info.name : "?");
   }
 
@@ -186,10 +170,8 @@ class WindowBackend final : public RenderBackend {
 
   bool BeginFrame(int width, int height) override {
     if (!frame_ || frameW_ != width || frameH_ != height) {
-      if (frame_)
-        SDL_DestroyTexture(frame_);
-      frame_ =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+      if (frame_) SDL_DestroyTexture(frame_);
+      frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
       if (!frame_) {
         log::Error("cannot make the {}x{} frame buffer: {}", width, height, SDL_GetError());
         return false;
@@ -202,8 +184,7 @@ class WindowBackend final : public RenderBackend {
   }
 
   void Present() override {
-    if (!frame_)
-      return;
+    if (!frame_) return;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -220,24 +201,20 @@ class WindowBackend final : public RenderBackend {
 
   SDL_Surface* CopyFrame(std::string* error) override {
     if (!frame_) {
-      if (error)
-        *error = "no frame has been drawn";
+      if (error) *error = "no frame has been drawn";
       return nullptr;
     }
     SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, frameW_, frameH_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!copy || !Read(nullptr, copy->pixels, copy->pitch)) {
-      if (error)
-        *error = SDL_GetError();
-      if (copy)
-        SDL_FreeSurface(copy);
+      if (error) *error = SDL_GetError();
+      if (copy) SDL_FreeSurface(copy);
       return nullptr;
     }
     return copy;
   }
 
   bool ReadPixel(int x, int y, uint8_t rgba[4]) override {
-    if (!frame_ || x < 0 || y < 0 || x >= frameW_ || y >= frameH_)
-      return false;
+    if (!frame_ || x < 0 || y < 0 || x >= frameW_ || y >= frameH_) return false;
     const SDL_Rect one{x, y, 1, 1};
     return Read(&one, rgba, 4);
   }
@@ -267,17 +244,13 @@ class WindowBackend final : public RenderBackend {
 
   void Close() {
     ReleaseUploads();
-    if (frame_)
-      SDL_DestroyTexture(frame_);
+    if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
-    if (renderer_)
-      SDL_DestroyRenderer(renderer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
-    if (window_)
-      SDL_DestroyWindow(window_);
+    if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (videoStarted_)
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
   }
 
@@ -293,8 +266,7 @@ std::unique_ptr<RenderBackend> MakeHeadlessBackend() {
   return std::make_unique<HeadlessBackend>();
 }
 
-std::unique_ptr<RenderBackend> MakeWindowBackend(const std::string& title, int windowWidth,
-                                                 int windowHeight) {
+std::unique_ptr<RenderBackend> MakeWindowBackend(const std::string& title, int windowWidth, int windowHeight) {
   return std::make_unique<WindowBackend>(title, windowWidth, windowHeight);
 }
 

@@ -52,10 +52,8 @@ struct RotatedRect {
 // rectangle turned about its centre, or nullopt when m shears it.
 std::optional<RotatedRect> AsRotatedRect(const Affine2& m) {
   const float w = std::hypot(m.a, m.b), h = std::hypot(m.c, m.d);
-  if (w <= 0 || h <= 0)
-    return std::nullopt;
-  if (std::fabs(m.a * m.c + m.b * m.d) > 1e-4f * w * h)
-    return std::nullopt;
+  if (w <= 0 || h <= 0) return std::nullopt;
+  if (std::fabs(m.a * m.c + m.b * m.d) > 1e-4f * w * h) return std::nullopt;
   const float cx = m.tx + 0.5f * (m.a + m.c), cy = m.ty + 0.5f * (m.b + m.d);
   // Unmirrored, the square's up (its y column) lies a quarter turn anticlockwise of its x column on the
   // target.
@@ -88,8 +86,7 @@ Renderer::Renderer(Engine& engine, RendererOptions options)
     backend_ = MakeWindowBackend(options_.title, options_.windowWidth, options_.windowHeight);
     windowInput_ = std::make_unique<WindowInput>(engine_, [this] {
       int w = 0, h = 0;
-      if (SDL_Window* window = backend_->window())
-        SDL_GetWindowSize(window, &w, &h);
+      if (SDL_Window* window = backend_->window()) SDL_GetWindowSize(window, &w, &h);
       return Vec2{static_cast<float>(w), static_cast<float>(h)};
     });
   } else {
@@ -97,19 +94,16 @@ Renderer::Renderer(Engine& engine, RendererOptions options)
   }
   // Renderers made before this subsystem existed join now; later ones register themselves when they wake.
   for (SpriteRenderer* s : engine_.world().FindObjectsOfType<SpriteRenderer>(true)) {
-    if (!s->renderer_)
-      Register(*s);
+    if (!s->renderer_) Register(*s);
   }
   World& world = engine_.world();
   engine_.input().SetCameraMapping(
       [&world](Vec2 screen) -> std::optional<Vec2> {
-        if (const Camera* c = Camera::Main(world))
-          return c->ScreenToWorld(screen);
+        if (const Camera* c = Camera::Main(world)) return c->ScreenToWorld(screen);
         return std::nullopt;
       },
       [&world](Vec2 point) -> std::optional<Vec2> {
-        if (const Camera* c = Camera::Main(world))
-          return c->WorldToScreen(point);
+        if (const Camera* c = Camera::Main(world)) return c->WorldToScreen(point);
         return std::nullopt;
       });
 }
@@ -130,8 +124,7 @@ void Renderer::Register(SpriteRenderer& sprite) {
 }
 
 void Renderer::Unregister(SpriteRenderer& sprite) {
-  if (sprite.renderer_ != this || sprite.slot_ >= sprites_.size() || sprites_[sprite.slot_] != &sprite)
-    return;
+  if (sprite.renderer_ != this || sprite.slot_ >= sprites_.size() || sprites_[sprite.slot_] != &sprite) return;
   SpriteRenderer* last = sprites_.back();
   sprites_[sprite.slot_] = last;
   last->slot_ = sprite.slot_;
@@ -140,8 +133,7 @@ void Renderer::Unregister(SpriteRenderer& sprite) {
 }
 
 void Renderer::AddSource(DrawSource& source) {
-  if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end())
-    sources_.push_back(&source);
+  if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
 }
 
 void Renderer::RemoveSource(DrawSource& source) {
@@ -153,8 +145,7 @@ const Camera* Renderer::lastCamera() const {
 }
 
 void Renderer::PollInput() {
-  if (!windowInput_)
-    return;
+  if (!windowInput_) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_KEYDOWN && !event.key.repeat) {
@@ -163,8 +154,7 @@ void Renderer::PollInput() {
         continue;
       }
       if (event.key.keysym.sym == SDLK_F12) {
-        if (auto file = SaveNumberedScreenshot())
-          log::Info("screenshot {}", file->string());
+        if (auto file = SaveNumberedScreenshot()) log::Info("screenshot {}", file->string());
         continue;
       }
     }
@@ -187,8 +177,7 @@ void Renderer::Render() {
 void Renderer::Collect() {
   list_.Clear();
   for (SpriteRenderer* s : sprites_) {
-    if (!s->isActiveAndEnabled() || !s->sprite_ || !s->sprite_->texture)
-      continue;
+    if (!s->isActiveAndEnabled() || !s->sprite_ || !s->sprite_->texture) continue;
     const Sprite& sprite = *s->sprite_;
     DrawQuad quad;
     quad.texture = sprite.texture.get();
@@ -204,8 +193,7 @@ void Renderer::Collect() {
 
 void Renderer::Draw(const Camera* camera) {
   const int width = engine_.app().screenWidth(), height = engine_.app().screenHeight();
-  if (!backend_->BeginFrame(width, height))
-    return;
+  if (!backend_->BeginFrame(width, height)) return;
   SDL_Renderer* r = backend_->renderer();
   const SDL_Color bg = ToSdl(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
   SDL_RenderSetClipRect(r, nullptr);
@@ -238,21 +226,16 @@ void Renderer::Draw(const Camera* camera) {
 
   for (const DrawList::Item& item : list_.items()) {
     const DrawQuad& q = item.quad;
-    if (q.color.a <= 0.0f)
-      continue;
-    if (q.space == DrawSpace::World && !camera)
-      continue;  // nothing sees the world
-    if (q.clip && q.clipRect.empty())
-      continue;
+    if (q.color.a <= 0.0f) continue;
+    if (q.space == DrawSpace::World && !camera) continue;  // nothing sees the world
+    if (q.clip && q.clipRect.empty()) continue;
     SDL_Texture* texture = nullptr;
     float u0 = 0, u1 = 1, vTop = 0, vBottom = 1;
     if (q.texture) {
       texture = backend_->Upload(*q.texture);
-      if (!texture)
-        continue;
+      if (!texture) continue;
       const GpuSlot& slot = *q.texture->data().gpu;
-      const float tw = static_cast<float>(std::max(slot.width, 1)),
-                  th = static_cast<float>(std::max(slot.height, 1));
+      const float tw = static_cast<float>(std::max(slot.width, 1)), th = static_cast<float>(std::max(slot.height, 1));
       const RectI src = q.source.empty() ? RectI{0, 0, q.texture->width(), q.texture->height()} : q.source;
       if (software) {
         // It truncates texel coordinates, takes none beyond 1, and draws [a, b) as a .. b-1
@@ -278,8 +261,7 @@ void Renderer::Draw(const Camera* camera) {
       if (auto copy = AsRotatedRect(m)) {
         // A textured quad without shear (every sprite and interface image in practice) is a rotated copy:
         // exact on both backends, where SDL's software triangles smear large textures.
-        if (batchQuad)
-          flush();
+        if (batchQuad) flush();
         batchQuad = nullptr;
         SetClip(r, q, height);
         const RectI src = q.source.empty() ? RectI{0, 0, q.texture->width(), q.texture->height()} : q.source;
@@ -290,8 +272,7 @@ void Renderer::Draw(const Camera* camera) {
         continue;
       }
     }
-    if (batchQuad && (texture != batchTexture || !SameClip(q, *batchQuad)))
-      flush();
+    if (batchQuad && (texture != batchTexture || !SameClip(q, *batchQuad))) flush();
     batchTexture = texture;
     batchQuad = &q;
     const int base = static_cast<int>(vertices.size());
@@ -302,13 +283,11 @@ void Renderer::Draw(const Camera* camera) {
       const Vec2 p = m.Apply(corners[i]);
       vertices.push_back({{p.x, p.y}, color, uv[i]});
     }
-    if (software)
-      vertices[static_cast<size_t>(base)].position.x += 0.01f;  // keeps the quad two triangles
+    if (software) vertices[static_cast<size_t>(base)].position.x += 0.01f;  // keeps the quad two triangles
     for (int i : {0, 1, 2, 0, 2, 3})
       indices.push_back(base + i);
   }
-  if (batchQuad)
-    flush();
+  if (batchQuad) flush();
   SDL_RenderSetClipRect(r, nullptr);
 }
 
@@ -317,30 +296,24 @@ Color Renderer::ReadPixel(Vec2 screen) const {
   const int x = static_cast<int>(std::floor(screen.x));
   const int y = height - 1 - static_cast<int>(std::floor(screen.y));
   uint8_t rgba[4] = {0, 0, 0, 0};
-  if (!backend_->ReadPixel(x, y, rgba))
-    return {0, 0, 0, 0};
+  if (!backend_->ReadPixel(x, y, rgba)) return {0, 0, 0, 0};
   return Color::FromBytes(rgba[0], rgba[1], rgba[2], 255);
 }
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& file, std::string* error) const {
   auto fail = [&](const std::string& why) {
-    if (error)
-      *error = file.string() + ": " + why;
+    if (error) *error = file.string() + ": " + why;
     return false;
   };
-  if (framesDrawn_ == 0)
-    return fail("no frame has been drawn yet");
+  if (framesDrawn_ == 0) return fail("no frame has been drawn yet");
   std::string why;
   SDL_Surface* frame = backend_->CopyFrame(&why);
-  if (!frame)
-    return fail("cannot read the frame: " + why);
+  if (!frame) return fail("cannot read the frame: " + why);
   std::error_code ec;
-  if (file.has_parent_path())
-    std::filesystem::create_directories(file.parent_path(), ec);
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   const bool ok = IMG_SavePNG(frame, file.c_str()) == 0;
   SDL_FreeSurface(frame);
-  if (!ok)
-    return fail(std::string("cannot write the PNG: ") + IMG_GetError());
+  if (!ok) return fail(std::string("cannot write the PNG: ") + IMG_GetError());
   return true;
 }
 
@@ -351,8 +324,7 @@ std::optional<std::filesystem::path> Renderer::SaveNumberedScreenshot() {
     std::snprintf(name, sizeof(name), "shot-%04d.png", n);
     const std::filesystem::path file = dir / name;
     std::error_code ec;
-    if (std::filesystem::exists(file, ec))
-      continue;
+    if (std::filesystem::exists(file, ec)) continue;
     std::string error;
     if (!SaveScreenshot(file, &error)) {
       log::Error("screenshot: {}", error);
@@ -375,14 +347,12 @@ TextureCache* FindTextureCache(Engine& engine) {
 
 bool AddDrawSource(Engine& engine, DrawSource& source) {
   Renderer* r = engine.Get<Renderer>();
-  if (r)
-    r->AddSource(source);
+  if (r) r->AddSource(source);
   return r != nullptr;
 }
 
 void RemoveDrawSource(Engine& engine, DrawSource& source) {
-  if (Renderer* r = engine.Get<Renderer>())
-    r->RemoveSource(source);
+  if (Renderer* r = engine.Get<Renderer>()) r->RemoveSource(source);
 }
 
 Renderer& AddHeadlessRenderer(Engine& engine, bool drawEveryFrame) {

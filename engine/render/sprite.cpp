@@ -106,7 +106,8 @@ void FieldCodec<SpriteRef>::Read(const Json& j, SpriteRef& v, ReadContext& ctx) 
   sprite->texture = LoadTexture(path, sprite->rect, ctx);
   if (sprite->name.empty()) sprite->name = std::filesystem::path(path).stem().string();
   const RectI r = sprite->region();
-  if (sprite->texture && !sprite->texture->missing() && (r.x + r.w > sprite->texture->width() || r.y + r.h > sprite->texture->height()))
+  if (sprite->texture && !sprite->texture->missing() &&
+      (r.x + r.w > sprite->texture->width() || r.y + r.h > sprite->texture->height()))
     ctx.Fail("\"rect\" goes beyond the " + std::to_string(sprite->texture->width()) + "x" +
              std::to_string(sprite->texture->height()) + " texels of \"" + path + "\"");
   v = std::move(sprite);

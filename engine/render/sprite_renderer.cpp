@@ -43,9 +43,13 @@ bool SortingLayerName::Set(std::string_view layerName, const std::string& owner)
   return true;
 }
 
-bool SpriteRenderer::SetSortingLayerName(std::string_view name) { return layer_.Set(name, object().name()); }
+bool SpriteRenderer::SetSortingLayerName(std::string_view name) {
+  return layer_.Set(name, object().name());
+}
 
-int SpriteRenderer::sortingLayerIndex() const { return layer_.drawIndex(); }
+int SpriteRenderer::sortingLayerIndex() const {
+  return layer_.drawIndex();
+}
 
 Affine2 SpriteRenderer::QuadToWorld() const {
   if (!sprite_) return transform().localToWorld();

@@ -34,10 +34,18 @@ std::shared_ptr<Texture> Wrap(std::string name, SDL_Surface* rgba, bool missing)
 Texture::Texture(std::unique_ptr<TextureData> data) : data_(std::move(data)) {}
 Texture::~Texture() = default;
 
-const std::string& Texture::name() const { return data_->name; }
-int Texture::width() const { return data_->surface ? data_->surface->w : 0; }
-int Texture::height() const { return data_->surface ? data_->surface->h : 0; }
-bool Texture::missing() const { return data_->missing; }
+const std::string& Texture::name() const {
+  return data_->name;
+}
+int Texture::width() const {
+  return data_->surface ? data_->surface->w : 0;
+}
+int Texture::height() const {
+  return data_->surface ? data_->surface->h : 0;
+}
+bool Texture::missing() const {
+  return data_->missing;
+}
 
 Color Texture::Texel(int x, int y) const {
   const SDL_Surface* s = data_->surface;
@@ -59,7 +67,8 @@ std::shared_ptr<Texture> Texture::FromPixels(std::string name, int width, int he
   }
   for (int y = 0; y < height; ++y) {
     std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
-                rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4, static_cast<size_t>(width) * 4);
+                rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4,
+                static_cast<size_t>(width) * 4);
   }
   return Wrap(std::move(name), s, false);
 }

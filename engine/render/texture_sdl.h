@@ -24,10 +24,8 @@ struct GpuSlot {
   // was made from after the upload (seen with large textures drawn scaled): they must outlive the texture.
   SDL_Surface* source = nullptr;
   ~GpuSlot() {
-    if (texture)
-      SDL_DestroyTexture(texture);
-    if (source)
-      SDL_FreeSurface(source);
+    if (texture) SDL_DestroyTexture(texture);
+    if (source) SDL_FreeSurface(source);
   }
 };
 
@@ -38,8 +36,7 @@ struct TextureData {
   std::shared_ptr<GpuSlot> gpu;  // the backend keeps a weak_ptr to empty it first when it closes
   ~TextureData() {
     gpu.reset();
-    if (surface)
-      SDL_FreeSurface(surface);
+    if (surface) SDL_FreeSurface(surface);
   }
 };
 

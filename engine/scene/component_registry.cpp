@@ -23,7 +23,8 @@ bool ComponentType::Invoke(Component& c, std::string_view method) const {
 }
 
 void ComponentType::CopyFields(const Component& from, Component& to) const {
-  for (const auto& f : fields_) f.copy(from, to);
+  for (const auto& f : fields_)
+    f.copy(from, to);
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
@@ -38,7 +39,8 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) cons
 
 std::vector<std::string> ComponentRegistry::names() const {
   std::vector<std::string> out;
-  for (const auto& [n, t] : types_) out.push_back(n);
+  for (const auto& [n, t] : types_)
+    out.push_back(n);
   return out;
 }
 

@@ -55,15 +55,14 @@ class TypeBuilder {
   template <class V, class Owner>
   TypeBuilder& Field(std::string name, V Owner::*member) {
     static_assert(std::is_base_of_v<Owner, T>);
-    type_.fields_.push_back(
-        {std::move(name),
-         [member](const Json& j, Component& c, ReadContext& ctx) {
-           FieldCodec<V>::Read(j, static_cast<Owner&>(static_cast<T&>(c)).*member, ctx);
-         },
-         [member](const Component& from, Component& to) {
-           static_cast<Owner&>(static_cast<T&>(to)).*member =
-               static_cast<const Owner&>(static_cast<const T&>(from)).*member;
-         }});
+    type_.fields_.push_back({std::move(name),
+                             [member](const Json& j, Component& c, ReadContext& ctx) {
+                               FieldCodec<V>::Read(j, static_cast<Owner&>(static_cast<T&>(c)).*member, ctx);
+                             },
+                             [member](const Component& from, Component& to) {
+                               static_cast<Owner&>(static_cast<T&>(to)).*member =
+                                   static_cast<const Owner&>(static_cast<const T&>(from)).*member;
+                             }});
     return *this;
   }
   template <class Owner>
@@ -76,8 +75,10 @@ class TypeBuilder {
   const ComponentType& type() const { return type_; }
   // Takes over the fields and methods of an already registered base kind.
   TypeBuilder& Inherit(const ComponentType& base) {
-    for (const auto& f : base.fields_) type_.fields_.push_back(f);
-    for (const auto& [n, m] : base.methods_) type_.methods_.emplace(n, m);
+    for (const auto& f : base.fields_)
+      type_.fields_.push_back(f);
+    for (const auto& [n, m] : base.methods_)
+      type_.methods_.emplace(n, m);
     return *this;
   }
 

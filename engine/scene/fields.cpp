@@ -14,7 +14,9 @@ std::string ReadContext::Where() const {
   return w;
 }
 
-void ReadContext::Fail(const std::string& what) const { throw ContentError(Where() + ": " + what); }
+void ReadContext::Fail(const std::string& what) const {
+  throw ContentError(Where() + ": " + what);
+}
 
 void ReadContext::Defer(std::function<void(ReadContext&)> fixup) {
   fixups_.push_back({object_, component_, field_, std::move(fixup)});
@@ -118,7 +120,8 @@ void FieldCodec<MethodCall>::Read(const Json& j, MethodCall& v, ReadContext& ctx
     SceneObject* o = c.ResolveObject(path);
     if (!o) c.Fail("no object at \"" + path + "\"");
     bool any = false;
-    for (const auto& comp : o->components()) any = any || (comp->type() && comp->type()->HasMethod(target->method));
+    for (const auto& comp : o->components())
+      any = any || (comp->type() && comp->type()->HasMethod(target->method));
     if (!any) c.Fail("no component of \"" + path + "\" has a method \"" + target->method + "\"");
     target->target = o;
   });

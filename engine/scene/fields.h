@@ -98,9 +98,8 @@ class RecordTable {
  public:
   template <class V>
   RecordTable& Field(std::string name, V S::*member) {
-    fields_.push_back({std::move(name), [member](const Json& j, S& s, ReadContext& ctx) {
-                         FieldCodec<V>::Read(j, s.*member, ctx);
-                       }});
+    fields_.push_back({std::move(name),
+                       [member](const Json& j, S& s, ReadContext& ctx) { FieldCodec<V>::Read(j, s.*member, ctx); }});
     return *this;
   }
   void Read(const Json& j, S& s, ReadContext& ctx) const {
@@ -188,7 +187,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
       }
     }
     std::string known;
-    for (const auto& entry : EnumNames<E>::values) known += (known.empty() ? "" : ", ") + std::string(entry.first);
+    for (const auto& entry : EnumNames<E>::values)
+      known += (known.empty() ? "" : ", ") + std::string(entry.first);
     ctx.Fail("unknown value \"" + name + "\" (known: " + known + ")");
   }
 };

@@ -13,20 +13,22 @@ namespace engine {
 namespace {
 constexpr int kMaxTemplateDepth = 16;
 
-const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",   "layer",      "active",
-                                                        "position", "rotation", "scale",  "components",
+const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",      "layer",    "active",
+                                                        "position", "rotation", "scale",    "components",
                                                         "children", "template", "overrides"};
 
 std::vector<std::string> SplitPath(const std::string& path) {
   std::vector<std::string> parts;
   std::stringstream ss(path);
   std::string part;
-  while (std::getline(ss, part, '/')) parts.push_back(part);
+  while (std::getline(ss, part, '/'))
+    parts.push_back(part);
   return parts;
 }
 
 SceneObject* Descend(SceneObject* from, const std::vector<std::string>& parts, size_t first) {
-  for (size_t i = first; from && i < parts.size(); ++i) from = from->FindChild(parts[i]);
+  for (size_t i = first; from && i < parts.size(); ++i)
+    from = from->FindChild(parts[i]);
   return from;
 }
 }  // namespace
@@ -95,7 +97,8 @@ std::vector<SceneObject*> SceneLoader::BuildScene(const std::string& contentPath
     }
     build.ctx.RunFixups();
   } catch (...) {
-    for (SceneObject* o : build.tops) world_.Destroy(*o);
+    for (SceneObject* o : build.tops)
+      world_.Destroy(*o);
     throw;
   }
   return build.tops;
@@ -109,7 +112,8 @@ const Json& SceneLoader::SceneSettings(const std::string& contentPath) {
 
 void SceneLoader::CheckScene(const std::string& contentPath) {
   auto tops = BuildScene(contentPath);
-  for (SceneObject* o : tops) world_.Destroy(*o);
+  for (SceneObject* o : tops)
+    world_.Destroy(*o);
   world_.FlushDestroyed();
 }
 
@@ -178,8 +182,8 @@ SceneObject& SceneLoader::BuildInstance(const Json& spec, SceneObject* parent, B
   if (!TemplateExists(templateName)) ctx.Fail("no template named \"" + templateName + "\"");
   SceneObject& o = BuildTemplate(templateName, parent);
   try {
-    const std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>()
-                                                                              : o.name();
+    const std::string name =
+        spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : o.name();
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     ctx.SetObject(path);
     ApplyObjectKeys(spec, o, build, true);
@@ -303,7 +307,8 @@ void SceneLoader::ApplyFields(const Json& fields, Component& c, const ComponentT
 
 void SceneLoader::AddChildren(const Json& list, SceneObject& o, Build& build, const std::string& path) {
   if (!list.is_array()) build.ctx.Fail("\"children\" must be a list");
-  for (const auto& spec : list) BuildObject(spec, &o, build, path);
+  for (const auto& spec : list)
+    BuildObject(spec, &o, build, path);
 }
 
 }  // namespace engine

@@ -31,7 +31,8 @@ void SceneManager::ApplyPending() {
   // Loads asked for while these are carried out (by an Awake, say) wait for the end of the next frame.
   std::deque<std::string> batch;
   batch.swap(pending_);
-  for (const auto& name : batch) LoadNow(name);
+  for (const auto& name : batch)
+    LoadNow(name);
 }
 
 bool SceneManager::LoadNow(std::string_view name) {

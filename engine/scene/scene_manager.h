@@ -2,10 +2,10 @@
 // The build's scenes and the one loaded scene.
 //
 // A load asked for during a frame happens at its end; several requests of one frame are carried out in order (a run
-// that begins outside the boot scene loads the boot scene and then its own scene again). The new scene's file is built first;
-// if it is broken, the error is logged and the current scene stays. Otherwise every object of the old scene is
-// destroyed (OnDestroy runs) before any Awake of the new one, then the new scene wakes: every Awake before any Start.
-// Persistent objects (World::DontDestroyOnLoad) stay across loads.
+// that begins outside the boot scene loads the boot scene and then its own scene again). The new scene's file is
+// built first; if it is broken, the error is logged and the current scene stays. Otherwise every object of the old
+// scene is destroyed (OnDestroy runs) before any Awake of the new one, then the new scene wakes: every Awake before
+// any Start. Persistent objects (World::DontDestroyOnLoad) stay across loads.
 #include <deque>
 #include <functional>
 

@@ -56,8 +56,7 @@ constexpr std::array<std::pair<std::string_view, EaseFunction>, 32> kEases{{
 
 EaseFunction FindEase(std::string_view name) {
   for (const auto& [n, f] : kEases) {
-    if (n == name)
-      return f;
+    if (n == name) return f;
   }
   return nullptr;
 }
@@ -70,10 +69,8 @@ EaseFunction LinearEase() {
 }
 
 float ApplyEase(EaseFunction f, float t) {
-  if (t <= 0)
-    return 0;
-  if (t >= 1)
-    return 1;
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
   return f(t);
 }
 

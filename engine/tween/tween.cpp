@@ -28,16 +28,14 @@ TweenSpec Spec(TweenKind kind, Vec3 target, float seconds) {
     s.ease = LinearEase();
     s.space = TweenSpace::Local;
   }
-  if (kind == TweenKind::Scale)
-    s.space = TweenSpace::Local;
+  if (kind == TweenKind::Scale) s.space = TweenSpace::Local;
   return s;
 }
 
 }  // namespace
 
 TweenHandle& TweenHandle::Name(std::string name) {
-  if (auto* s = spec())
-    s->name = std::move(name);
+  if (auto* s = spec()) s->name = std::move(name);
   return *this;
 }
 
@@ -50,14 +48,12 @@ TweenHandle& TweenHandle::Time(float seconds) {
 }
 
 TweenHandle& TweenHandle::Speed(float unitsPerSecond) {
-  if (auto* s = spec())
-    s->speed = unitsPerSecond;
+  if (auto* s = spec()) s->speed = unitsPerSecond;
   return *this;
 }
 
 TweenHandle& TweenHandle::Delay(float seconds) {
-  if (auto* s = spec())
-    s->delay = seconds;
+  if (auto* s = spec()) s->delay = seconds;
   return *this;
 }
 
@@ -72,8 +68,7 @@ TweenHandle& TweenHandle::Ease(std::string_view name) {
 }
 
 TweenHandle& TweenHandle::Ease(EaseFunction curve) {
-  if (auto* s = spec(); s && curve)
-    s->ease = curve;
+  if (auto* s = spec(); s && curve) s->ease = curve;
   return *this;
 }
 
@@ -94,44 +89,37 @@ TweenHandle& TweenHandle::PingPong(int legs) {
 }
 
 TweenHandle& TweenHandle::IgnoreTimeScale(bool ignore) {
-  if (auto* s = spec())
-    s->ignoreTimeScale = ignore;
+  if (auto* s = spec()) s->ignoreTimeScale = ignore;
   return *this;
 }
 
 TweenHandle& TweenHandle::Local() {
-  if (auto* s = spec())
-    s->space = TweenSpace::Local;
+  if (auto* s = spec()) s->space = TweenSpace::Local;
   return *this;
 }
 
 TweenHandle& TweenHandle::World() {
-  if (auto* s = spec())
-    s->space = TweenSpace::World;
+  if (auto* s = spec()) s->space = TweenSpace::World;
   return *this;
 }
 
 TweenHandle& TweenHandle::OnUpdate(std::function<void(float)> update) {
-  if (auto* s = spec())
-    s->onUpdate = std::move(update);
+  if (auto* s = spec()) s->onUpdate = std::move(update);
   return *this;
 }
 
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> update) {
-  if (!update)
-    return OnUpdate(std::function<void(float)>{});
+  if (!update) return OnUpdate(std::function<void(float)>{});
   return OnUpdate(std::function<void(float)>([u = std::move(update)](float) { u(); }));
 }
 
 TweenHandle& TweenHandle::OnComplete(std::function<void()> complete) {
-  if (auto* s = spec())
-    s->onComplete = std::move(complete);
+  if (auto* s = spec()) s->onComplete = std::move(complete);
   return *this;
 }
 
 void TweenHandle::Stop() {
-  if (system_)
-    system_->Stop(id_);
+  if (system_) system_->Stop(id_);
 }
 
 namespace Tween {

@@ -35,10 +35,8 @@ namespace {
 constexpr double kTolerance = 1e-6;
 
 float Lerp(float a, float b, float e) {
-  if (e == 0)
-    return a;
-  if (e == 1)
-    return b;  // land exactly on the target, whatever the rounding of a + (b - a)
+  if (e == 0) return a;
+  if (e == 1) return b;  // land exactly on the target, whatever the rounding of a + (b - a)
   return a + (b - a) * e;
 }
 
@@ -53,8 +51,7 @@ bool IsShake(TweenKind k) {
 // A signed offset in [-amount, amount]; no draw for an axis that does not shake, so adding an axis to one
 // shake does not change how every other shake of the run moves.
 float Jitter(float amount, float decay) {
-  if (amount == 0 || decay == 0)
-    return 0;
+  if (amount == 0 || decay == 0) return 0;
   return Engine::Current().random().Range(-1.0f, 1.0f) * amount * decay;
 }
 
@@ -67,14 +64,12 @@ uint64_t CurrentFrame() {
 TweenSystem::~TweenSystem() = default;
 
 TweenSystem& TweenSystem::Of(Engine& engine) {
-  if (auto* s = engine.Get<TweenSystem>())
-    return *s;
+  if (auto* s = engine.Get<TweenSystem>()) return *s;
   return engine.AddSubsystem<TweenSystem>();
 }
 
 TweenId TweenSystem::Start(SceneObject* object, TweenSpec spec) {
-  if (!object || !object->alive())
-    return 0;
+  if (!object || !object->alive()) return 0;
   auto e = std::make_unique<Entry>();
   e->id = nextId_++;
   e->object = object;
@@ -88,8 +83,7 @@ TweenId TweenSystem::Start(SceneObject* object, TweenSpec spec) {
 TweenSystem::Entry* TweenSystem::Find(TweenId id) const {
   auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
                              [](const std::unique_ptr<Entry>& e, TweenId v) { return e->id < v; });
-  if (it == entries_.end() || (*it)->id != id || (*it)->dead || !(*it)->object)
-    return nullptr;
+  if (it == entries_.end() || (*it)->id != id || (*it)->dead || !(*it)->object) return nullptr;
   return it->get();
 }
 
@@ -99,12 +93,10 @@ TweenSpec* TweenSystem::Edit(TweenId id) {
 }
 
 void TweenSystem::Kill(Entry& e) {
-  if (e.dead)
-    return;
+  if (e.dead) return;
   e.dead = true;
   SceneObject* o = e.object.get();
-  if (!o || !e.begun)
-    return;
+  if (!o || !e.begun) return;
   Transform& t = o->transform();
   switch (e.spec.kind) {
     case TweenKind::ShakePosition:
@@ -122,34 +114,28 @@ void TweenSystem::Kill(Entry& e) {
 }
 
 void TweenSystem::Stop(TweenId id) {
-  if (Entry* e = Find(id))
-    Kill(*e);
+  if (Entry* e = Find(id)) Kill(*e);
   Compact();
 }
 
 void TweenSystem::StopByName(const SceneObject* object, std::string_view name) {
-  if (!object)
-    return;
+  if (!object) return;
   for (auto& e : entries_) {
-    if (!e->dead && e->object.get() == object && e->spec.name == name)
-      Kill(*e);
+    if (!e->dead && e->object.get() == object && e->spec.name == name) Kill(*e);
   }
   Compact();
 }
 
 void TweenSystem::StopAll(const SceneObject* object) {
-  if (!object)
-    return;
+  if (!object) return;
   for (auto& e : entries_) {
-    if (!e->dead && e->object.get() == object)
-      Kill(*e);
+    if (!e->dead && e->object.get() == object) Kill(*e);
   }
   Compact();
 }
 
 bool TweenSystem::IsTweening(const SceneObject* object, std::string_view name) const {
-  if (!object)
-    return false;
+  if (!object) return false;
   return std::any_of(entries_.begin(), entries_.end(), [&](const std::unique_ptr<Entry>& e) {
     return !e->dead && e->object.get() == object && (name.empty() || e->spec.name == name);
   });
@@ -160,9 +146,8 @@ bool TweenSystem::IsRunning(TweenId id) const {
 }
 
 size_t TweenSystem::count() const {
-  return static_cast<size_t>(
-      std::count_if(entries_.begin(), entries_.end(),
-                    [](const std::unique_ptr<Entry>& e) { return !e->dead && e->object; }));
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                           [](const std::unique_ptr<Entry>& e) { return !e->dead && e->object; }));
 }
 
 void TweenSystem::AfterTimers() {
@@ -214,10 +199,8 @@ void TweenSystem::Begin(Entry& e) {
   }
   e.legTime = s.duration;
   // Speed is distance per second: units for moves and scales, degrees for rotations; a shake has no distance.
-  if (s.speed > 0 && !IsShake(s.kind))
-    e.legTime = (e.end - e.start).length() / s.speed;
-  if (!(e.legTime > 0))
-    e.legTime = 0;  // also catches NaN: a broken time ends the tween at once
+  if (s.speed > 0 && !IsShake(s.kind)) e.legTime = (e.end - e.start).length() / s.speed;
+  if (!(e.legTime > 0)) e.legTime = 0;  // also catches NaN: a broken time ends the tween at once
 }
 
 void TweenSystem::Apply(Entry& e, float t) {
@@ -256,8 +239,7 @@ void TweenSystem::Apply(Entry& e, float t) {
       const float decay = 1 - ApplyEase(s.ease ? s.ease : LinearEase(), t);
       const Vec3 a = s.target;
       if (s.kind == TweenKind::ShakePosition) {
-        tr.SetLocalPosition(e.restPosition +
-                            Vec3{Jitter(a.x, decay), Jitter(a.y, decay), Jitter(a.z, decay)});
+        tr.SetLocalPosition(e.restPosition + Vec3{Jitter(a.x, decay), Jitter(a.y, decay), Jitter(a.z, decay)});
       } else if (s.kind == TweenKind::ShakeRotation) {
         tr.SetLocalRotation(e.restRotation + Jitter(a.z, decay));
       } else {
@@ -279,14 +261,12 @@ void TweenSystem::Advance(float gameSeconds, float realSeconds, uint64_t frame) 
   const size_t n = entries_.size();
   for (size_t i = 0; i < n; ++i) {
     Entry& e = *entries_[i];
-    if (e.dead)
-      continue;
+    if (e.dead) continue;
     if (!e.object) {
       e.dead = true;  // its object is gone: no writes, no callbacks
       continue;
     }
-    if (e.startFrame == frame)
-      continue;
+    if (e.startFrame == frame) continue;
     double dt = e.spec.ignoreTimeScale ? realSeconds : gameSeconds;
     if (!e.begun) {
       if (!e.waiting) {
@@ -295,8 +275,7 @@ void TweenSystem::Advance(float gameSeconds, float realSeconds, uint64_t frame) 
       }
       if (e.delayLeft > 0) {
         e.delayLeft -= dt;
-        if (e.delayLeft > kTolerance)
-          continue;
+        if (e.delayLeft > kTolerance) continue;
         dt = std::max(0.0, -e.delayLeft);  // the part of this frame after the delay
       }
       Begin(e);
@@ -305,17 +284,14 @@ void TweenSystem::Advance(float gameSeconds, float realSeconds, uint64_t frame) 
     const bool legEnds = e.elapsed + kTolerance >= e.legTime;
     const float t = legEnds ? 1.0f : static_cast<float>(e.elapsed / e.legTime);
     Apply(e, t);
-    if (e.dead || !e.object || !legEnds)
-      continue;  // an update callback stopped it, or it goes on
+    if (e.dead || !e.object || !legEnds) continue;  // an update callback stopped it, or it goes on
 
     ++e.legsDone;
-    const bool more =
-        e.spec.loop != TweenLoop::None && (e.spec.loopCount < 0 || e.legsDone < e.spec.loopCount);
+    const bool more = e.spec.loop != TweenLoop::None && (e.spec.loopCount < 0 || e.legsDone < e.spec.loopCount);
     if (more) {
       // The time past the end carries into the next leg; at most one leg ends per frame, however short.
       e.elapsed = std::clamp(e.elapsed - e.legTime, 0.0, e.legTime);
-      if (e.spec.loop == TweenLoop::PingPong)
-        e.reverse = !e.reverse;
+      if (e.spec.loop == TweenLoop::PingPong) e.reverse = !e.reverse;
       continue;
     }
     Kill(e);  // a shake is back at rest before its callback looks
@@ -329,8 +305,7 @@ void TweenSystem::Advance(float gameSeconds, float realSeconds, uint64_t frame) 
 }
 
 void TweenSystem::Compact() {
-  if (advancing_)
-    return;  // the pass compacts once it is done; indices must not move under it
+  if (advancing_) return;  // the pass compacts once it is done; indices must not move under it
   std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->dead || !e->object; });
 }
 

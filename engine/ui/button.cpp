@@ -35,14 +35,17 @@ void Button::OnPointerUp(const PointerEventData& /*event*/) {
   if (isActiveAndEnabled()) ApplyTint();
 }
 
-void Button::OnPointerClick(const PointerEventData& /*event*/) { Click(); }
+void Button::OnPointerClick(const PointerEventData& /*event*/) {
+  Click();
+}
 
 void Button::Click() {
   if (!IsInteractable()) return;
   // Copies: a handler may clear the listeners, add new ones or destroy this button.
   const std::vector<MethodCall> calls = onClick;
   const std::vector<std::function<void()>> listeners = listeners_;
-  for (const MethodCall& call : calls) call.Invoke();
+  for (const MethodCall& call : calls)
+    call.Invoke();
   for (const auto& listener : listeners) {
     if (listener) listener();
   }

@@ -35,9 +35,13 @@ bool Canvas::isRoot() const {
   return true;
 }
 
-float Canvas::scaleFactor() const { return scaler.ScaleFactor(LogicalScreenSize()); }
+float Canvas::scaleFactor() const {
+  return scaler.ScaleFactor(LogicalScreenSize());
+}
 
-Vec2 Canvas::size() const { return LogicalScreenSize() * (1.0f / scaleFactor()); }
+Vec2 Canvas::size() const {
+  return LogicalScreenSize() * (1.0f / scaleFactor());
+}
 
 Rect Canvas::rect() const {
   const Vec2 s = size();
@@ -89,9 +93,13 @@ void Canvas::Awake() {
   Place();
 }
 
-bool Canvas::SetSortingLayerName(std::string_view name) { return layer_.Set(name, object().name()); }
+bool Canvas::SetSortingLayerName(std::string_view name) {
+  return layer_.Set(name, object().name());
+}
 
-int Canvas::sortingLayerIndex() const { return layer_.drawIndex(); }
+int Canvas::sortingLayerIndex() const {
+  return layer_.drawIndex();
+}
 
 bool Canvas::DrawsBelow(const Canvas& a, const Canvas& b) {
   const int la = a.sortingLayerIndex(), lb = b.sortingLayerIndex();

@@ -28,7 +28,8 @@ void ForEachGraphic(SceneObject& object, F&& visit) {
   }
   // Handlers may reshape the hierarchy while we walk it; walk a copy.
   const std::vector<SceneObject*> children = object.children();
-  for (SceneObject* child : children) ForEachGraphic(*child, visit);
+  for (SceneObject* child : children)
+    ForEachGraphic(*child, visit);
 }
 
 // The first object from `from` upwards with an enabled handler of kind H.
@@ -62,8 +63,12 @@ bool HitBy(const Graphic& g, Vec2 screen) {
   return r && r->ContainsScreenPoint(screen);
 }
 
-Affine2 Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
-Affine2 Scale(float x, float y) { return {x, 0, 0, y, 0, 0}; }
+Affine2 Translate(float x, float y) {
+  return {1, 0, 0, 1, x, y};
+}
+Affine2 Scale(float x, float y) {
+  return {x, 0, 0, y, 0, 0};
+}
 
 }  // namespace
 
@@ -84,7 +89,8 @@ std::vector<Canvas*> EventSystem::Canvases() {
   for (Canvas* c : engine_.world().FindObjectsOfType<Canvas>()) {
     if (c->isActiveAndEnabled() && c->isRoot()) out.push_back(c);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return Canvas::DrawsBelow(*a, *b); });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return Canvas::DrawsBelow(*a, *b); });
   return out;
 }
 
@@ -220,7 +226,9 @@ void EventSystem::DispatchInterface() {
   in.SetInterfaceTookPointer(took_);
 }
 
-void EventSystem::Render() { EnsureDrawSource(); }
+void EventSystem::Render() {
+  EnsureDrawSource();
+}
 
 void EventSystem::SubmitDraws(DrawList& list) {
   for (Canvas* canvas : Canvases()) {

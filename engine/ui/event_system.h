@@ -9,12 +9,14 @@
 //                      Input::interfaceTookPointer(), so the cannon reading its input in LateUpdate leaves a press on
 //                      the pause button alone.
 //   Render             (as a draw source of the renderer) every active root canvas adds its graphics as quads, in
-//                      hierarchy order, keyed by the canvas's sorting layer and order: canvases interleave with sprites.
+//                      hierarchy order, keyed by the canvas's sorting layer and order: canvases interleave with
+//                      sprites.
 //
 // Topmost: among the root canvases that receive input, the one drawn last (sorting layer, order, creation); inside a
 // canvas, the graphic drawn last (a later sibling covers an earlier one, a child covers its parent). Only enabled
 // graphics with raycastTarget on, on active objects, are hit. The element hit takes the press even when nothing on
-// it handles it (a panel's backdrop shields the world below); handlers are found from it upwards (pointer_handlers.h).
+// it handles it (a panel's backdrop shields the world below); handlers are found from it upwards
+// (pointer_handlers.h).
 //
 // One pointer. A press and a release fed in the same frame (a scripted click) press and click in that frame.
 #include <memory>

@@ -30,9 +30,13 @@ FontInstance::FontInstance(TTF_Font* font) : font_(font) {
   lineHeight_ = static_cast<float>(TTF_FontLineSkip(font_));
 }
 
-FontInstance::~FontInstance() { TTF_CloseFont(font_); }
+FontInstance::~FontInstance() {
+  TTF_CloseFont(font_);
+}
 
-bool FontInstance::HasGlyph(char32_t codepoint) const { return TTF_GlyphIsProvided32(font_, codepoint) != 0; }
+bool FontInstance::HasGlyph(char32_t codepoint) const {
+  return TTF_GlyphIsProvided32(font_, codepoint) != 0;
+}
 
 float FontInstance::Advance(char32_t codepoint) const {
   auto it = advances_.find(codepoint);
@@ -102,7 +106,9 @@ FontLibrary::FaceFile& FontLibrary::Resolve(FontFace face) {
   return f;
 }
 
-std::optional<std::pair<std::string, int>> FontLibrary::FileOf(FontFace face) { return Resolve(face).file; }
+std::optional<std::pair<std::string, int>> FontLibrary::FileOf(FontFace face) {
+  return Resolve(face).file;
+}
 
 const FontInstance* FontLibrary::Get(FontFace face, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 1000);

@@ -9,7 +9,9 @@ Color Graphic::drawColor() const {
   return {color_.r * stateTint_.r, color_.g * stateTint_.g, color_.b * stateTint_.b, color_.a * stateTint_.a};
 }
 
-RectTransform* Graphic::rectTransform() const { return object().GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+  return object().GetComponent<RectTransform>();
+}
 
 void Image::SetNativeSize() {
   RectTransform* r = rectTransform();

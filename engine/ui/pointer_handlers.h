@@ -15,9 +15,9 @@ namespace engine {
 class SceneObject;
 
 struct PointerEventData {
-  Vec2 position;       // logical screen pixels, origin bottom-left, y up
-  Vec2 pressPosition;  // where the press began
-  Vec2 delta;          // movement since the last event of this press
+  Vec2 position;             // logical screen pixels, origin bottom-left, y up
+  Vec2 pressPosition;        // where the press began
+  Vec2 delta;                // movement since the last event of this press
   Ref<SceneObject> pressed;  // the element first hit by the press
 };
 

@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+  return {a.x * b.x, a.y * b.y};
+}
 
 // The canvas that makes this object a canvas root, if any.
 const Canvas* RootCanvasOn(const SceneObject& object) {
@@ -111,7 +113,9 @@ Affine2 ElementToCanvas(const RectTransform& element, const Canvas& canvas) {
   return canvas.transform().localToWorld().Inverse() * element.transform().localToWorld();
 }
 
-bool Degenerate(const Affine2& m) { return std::fabs(m.a * m.d - m.b * m.c) < 1e-12f; }
+bool Degenerate(const Affine2& m) {
+  return std::fabs(m.a * m.d - m.b * m.c) < 1e-12f;
+}
 
 }  // namespace
 

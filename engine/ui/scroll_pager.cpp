@@ -32,9 +32,13 @@ float ScrollPager::PageWidth() const {
   return 1.0f;
 }
 
-float ScrollPager::PageX(int page) const { return originX_ - static_cast<float>(page) * PageWidth(); }
+float ScrollPager::PageX(int page) const {
+  return originX_ - static_cast<float>(page) * PageWidth();
+}
 
-float ScrollPager::ContentX() const { return content ? content->anchoredPosition().x : 0.0f; }
+float ScrollPager::ContentX() const {
+  return content ? content->anchoredPosition().x : 0.0f;
+}
 
 void ScrollPager::SetContentX(float x) {
   RectTransform* c = content.get();
@@ -75,7 +79,8 @@ void ScrollPager::Start() {
   if (inited_) return;
   int count = 0;
   if (content) {
-    for (const SceneObject* child : content->object().children()) count += child->activeSelf() ? 1 : 0;
+    for (const SceneObject* child : content->object().children())
+      count += child->activeSelf() ? 1 : 0;
   }
   Init(std::max(count, 1));
 }

@@ -31,21 +31,17 @@ class CoverageReader {
       converted_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
       surface_ = converted_;
     }
-    if (surface_)
-      SDL_LockSurface(surface_);
+    if (surface_) SDL_LockSurface(surface_);
   }
   ~CoverageReader() {
-    if (surface_)
-      SDL_UnlockSurface(surface_);
-    if (converted_)
-      SDL_FreeSurface(converted_);
+    if (surface_) SDL_UnlockSurface(surface_);
+    if (converted_) SDL_FreeSurface(converted_);
   }
   CoverageReader(const CoverageReader&) = delete;
   CoverageReader& operator=(const CoverageReader&) = delete;
   bool ok() const { return surface_ != nullptr; }
   int operator()(int x, int y) const {
-    const auto* row =
-        static_cast<const uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
     uint32_t p = 0;
     SDL_memcpy(&p, row + static_cast<ptrdiff_t>(x) * 4, sizeof p);
     return static_cast<int>(p >> 24);
@@ -60,8 +56,7 @@ class CoverageReader {
 
 float Text::pixelsPerUnit() const {
   if (const RectTransform* r = rectTransform()) {
-    if (const Canvas* c = r->canvas())
-      return c->scaleFactor();
+    if (const Canvas* c = r->canvas()) return c->scaleFactor();
   }
   return 1.0f;
 }
@@ -75,15 +70,13 @@ Text::LayoutKey Text::CurrentKey() const {
   k.alignment = alignment;
   k.lineSpacing = lineSpacing;
   k.wrap = wrap;
-  if (const RectTransform* r = rectTransform())
-    k.box = r->rect();
+  if (const RectTransform* r = rectTransform()) k.box = r->rect();
   return k;
 }
 
 bool Text::LayOut() {
   LayoutKey key = CurrentKey();
-  if (laidOut_ && key == key_)
-    return fontsOk_;
+  if (laidOut_ && key == key_) return fontsOk_;
   key_ = std::move(key);
   laidOut_ = true;
   ++layoutGeneration_;
@@ -101,10 +94,8 @@ bool Text::LayOut() {
   const FontInstance* fallback = fonts.Get(Other(key_.font), key_.pixelSize);
   // A missing face borrows the other rather than leaving the label blank; with neither there is nothing to
   // do.
-  if (!primary)
-    std::swap(primary, fallback);
-  if (!primary)
-    return false;
+  if (!primary) std::swap(primary, fallback);
+  if (!primary) return false;
 
   const float ppu = key_.pixelsPerUnit;
   TextLayoutRequest request;
@@ -127,8 +118,7 @@ const TextLayoutMetrics& Text::metrics() {
 }
 
 const Text::Rendered* Text::Render() {
-  if (!LayOut() || layout_.glyphs.empty())
-    return nullptr;
+  if (!LayOut() || layout_.glyphs.empty()) return nullptr;
   const Color tint = stateTint();
   const Color drawn{tint.r, tint.g, tint.b, color_.a * tint.a};
   const Color rgb{color_.r, color_.g, color_.b, 1.0f};
@@ -144,10 +134,8 @@ const Text::Rendered* Text::Render() {
 
   EventSystem* events = Engine::Current().Get<EventSystem>();
   FontLibrary& fonts = events->fonts();
-  const FontInstance* faces[2] = {fonts.Get(key_.font, key_.pixelSize),
-                                  fonts.Get(Other(key_.font), key_.pixelSize)};
-  if (!faces[0])
-    std::swap(faces[0], faces[1]);
+  const FontInstance* faces[2] = {fonts.Get(key_.font, key_.pixelSize), fonts.Get(Other(key_.font), key_.pixelSize)};
+  if (!faces[0]) std::swap(faces[0], faces[1]);
 
   struct Piece {
     SDL_Surface* surface;
@@ -161,8 +149,7 @@ const Text::Rendered* Text::Render() {
     const FontInstance* face = faces[g.font] ? faces[g.font] : faces[0];
     int offset = 0;
     SDL_Surface* s = face->RenderGlyph(g.codepoint, &offset);
-    if (!s)
-      continue;
+    if (!s) continue;
     const int left = static_cast<int>(std::lround(g.x)) + offset;
     const int top = static_cast<int>(std::lround(g.baseline + face->ascent()));
     pieces.push_back({s, left, top, g.color ? *g.color : rgb});
@@ -171,8 +158,7 @@ const Text::Rendered* Text::Render() {
     maxY = std::max(maxY, top);
     minY = std::min(minY, top - s->h);
   }
-  if (pieces.empty())
-    return nullptr;
+  if (pieces.empty()) return nullptr;
   const int width = maxX - minX, height = maxY - minY;
   const int limit = Engine::Current().app().maxTextureSize();
   if (width <= 0 || height <= 0 || width > limit || height > limit) {
@@ -193,8 +179,7 @@ const Text::Rendered* Text::Render() {
           const int row = maxY - p.top + y;
           for (int x = 0; x < p.surface->w; ++x) {
             const float a = static_cast<float>(coverage(x, y)) / 255.0f * p.color.a;
-            if (a <= 0)
-              continue;
+            if (a <= 0) continue;
             float* d = &acc[(static_cast<size_t>(row) * static_cast<size_t>(width) +
                              static_cast<size_t>(p.left - minX + x)) *
                             4];
@@ -216,8 +201,8 @@ const Text::Rendered* Text::Render() {
   }
   const float ppu = key_.pixelsPerUnit;
   rendered_.texture = Texture::FromPixels("text:" + object().name(), width, height, rgba);
-  rendered_.box = {static_cast<float>(minX) / ppu, static_cast<float>(minY) / ppu,
-                   static_cast<float>(width) / ppu, static_cast<float>(height) / ppu};
+  rendered_.box = {static_cast<float>(minX) / ppu, static_cast<float>(minY) / ppu, static_cast<float>(width) / ppu,
+                   static_cast<float>(height) / ppu};
   rendered_.color = drawn;
   return rendered_.texture ? &rendered_ : nullptr;
 }

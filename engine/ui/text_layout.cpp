@@ -65,18 +65,26 @@ std::optional<std::pair<size_t, Color>> OpenTagAt(std::string_view s, size_t at)
   if (s.substr(at, kOpen.size()) != kOpen) return std::nullopt;
   const size_t hexStart = at + kOpen.size();
   size_t n = 0;
-  while (hexStart + n < s.size() && HexDigit(s[hexStart + n]) >= 0) ++n;
+  while (hexStart + n < s.size() && HexDigit(s[hexStart + n]) >= 0)
+    ++n;
   if ((n != 6 && n != 8) || hexStart + n >= s.size() || s[hexStart + n] != '>') return std::nullopt;
   std::array<int, 4> c{0, 0, 0, 255};
-  for (size_t k = 0; k < n / 2; ++k) c[k] = HexDigit(s[hexStart + 2 * k]) * 16 + HexDigit(s[hexStart + 2 * k + 1]);
+  for (size_t k = 0; k < n / 2; ++k)
+    c[k] = HexDigit(s[hexStart + 2 * k]) * 16 + HexDigit(s[hexStart + 2 * k + 1]);
   return std::pair{kOpen.size() + n + 1, Color::FromBytes(c[0], c[1], c[2], c[3])};
 }
 
 constexpr std::string_view kClose = "</color>";
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
-bool IsLineBreak(char32_t c) { return c == '\n'; }
-bool IsZeroWidthControl(char32_t c) { return c == '\r' || c == 0x200B || c == 0xFEFF; }
+bool IsSpace(char32_t c) {
+  return c == ' ' || c == '\t' || c == 0x3000;
+}
+bool IsLineBreak(char32_t c) {
+  return c == '\n';
+}
+bool IsZeroWidthControl(char32_t c) {
+  return c == '\r' || c == 0x200B || c == 0xFEFF;
+}
 
 // Closing punctuation and small kana never begin a line; opening brackets never end one.
 bool NoLineStart(char32_t c) {
@@ -96,22 +104,28 @@ float AlignX(TextAnchor a) {
   switch (a) {
     case TextAnchor::UpperCenter:
     case TextAnchor::MiddleCenter:
-    case TextAnchor::LowerCenter: return 0.5f;
+    case TextAnchor::LowerCenter:
+      return 0.5f;
     case TextAnchor::UpperRight:
     case TextAnchor::MiddleRight:
-    case TextAnchor::LowerRight: return 1.0f;
-    default: return 0.0f;
+    case TextAnchor::LowerRight:
+      return 1.0f;
+    default:
+      return 0.0f;
   }
 }
 float AlignY(TextAnchor a) {  // 0 upper, 0.5 middle, 1 lower
   switch (a) {
     case TextAnchor::MiddleLeft:
     case TextAnchor::MiddleCenter:
-    case TextAnchor::MiddleRight: return 0.5f;
+    case TextAnchor::MiddleRight:
+      return 0.5f;
     case TextAnchor::LowerLeft:
     case TextAnchor::LowerCenter:
-    case TextAnchor::LowerRight: return 1.0f;
-    default: return 0.0f;
+    case TextAnchor::LowerRight:
+      return 1.0f;
+    default:
+      return 0.0f;
   }
 }
 
@@ -195,7 +209,8 @@ TextLayout LayOutText(const TextLayoutRequest& request) {
   };
   // The first index of the run of tags right before i: a break before a word takes the tags that colour it along.
   auto backOverTags = [&](int i, int floor) {
-    while (i > floor && m[static_cast<size_t>(i - 1)].tag) --i;
+    while (i > floor && m[static_cast<size_t>(i - 1)].tag)
+      --i;
     return i;
   };
 
@@ -247,7 +262,8 @@ TextLayout LayOutText(const TextLayoutRequest& request) {
   const float ascent = request.primary->ascent();
 
   result.metrics.characters.resize(chars.size());
-  for (int k = 0; k < n; ++k) result.metrics.characters[static_cast<size_t>(k)].byteOffset = chars[static_cast<size_t>(k)].byteOffset;
+  for (int k = 0; k < n; ++k)
+    result.metrics.characters[static_cast<size_t>(k)].byteOffset = chars[static_cast<size_t>(k)].byteOffset;
   for (int line = 0; line < lineCount; ++line) {
     const int from = starts[static_cast<size_t>(line)];
     const int to = line + 1 < lineCount ? starts[static_cast<size_t>(line + 1)] : n;

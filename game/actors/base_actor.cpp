@@ -54,7 +54,9 @@ void BaseActor::RestoreIsKinematicOption(engine::Rigidbody2D* pRb) const {
   pRb->SetBodyType(storedIsKinematicOption ? engine::RigidbodyType2D::Kinematic : engine::RigidbodyType2D::Dynamic);
 }
 
-void BaseActor::AddJoint(engine::Joint2D* joint) { _jointReferecncesList.emplace_back(joint); }
+void BaseActor::AddJoint(engine::Joint2D* joint) {
+  _jointReferecncesList.emplace_back(joint);
+}
 
 void BaseActor::DecreaseLive(int decr) {
   if (!_canDecreaseLives) return;
@@ -69,7 +71,8 @@ void BaseActor::DecreaseLive(int decr) {
 
 void BaseActor::DestroyJointsReferences() {
   engine::Engine& engine = engine::Engine::Current();
-  for (engine::Joint2D* joint : object().GetComponents<engine::Joint2D>()) engine.Destroy(joint);
+  for (engine::Joint2D* joint : object().GetComponents<engine::Joint2D>())
+    engine.Destroy(joint);
   for (const auto& joint : _jointReferecncesList) {
     if (engine::Joint2D* j = joint.get()) engine.Destroy(j);
   }

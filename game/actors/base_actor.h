@@ -27,16 +27,16 @@ namespace game {
 
 class BaseActor : public engine::Component {
  public:
-  bool _isDying = false;           // a derived kind's death or break has begun; later requests are ignored
-  bool canCountLives = false;      // fire takes lives from it
+  bool _isDying = false;       // a derived kind's death or break has begun; later requests are ignored
+  bool canCountLives = false;  // fire takes lives from it
   int lives = 100;
-  float friction = 0;              // of the material the clip base gives the collider
+  float friction = 0;  // of the material the clip base gives the collider
   float bounciness = 0;
-  bool usePhysicsData = true;      // give the collider a material made of the two above
-  bool hardCheckWithExplosion = false;  // explosion points include the collider's extremes
-  bool storedIsKinematicOption = false;  // the body starts kinematic (else dynamic)
+  bool usePhysicsData = true;                 // give the collider a material made of the two above
+  bool hardCheckWithExplosion = false;        // explosion points include the collider's extremes
+  bool storedIsKinematicOption = false;       // the body starts kinematic (else dynamic)
   bool noNeedRestoreKinematicOption = false;  // a joint builder chose the body type: keep it
-  bool isHeavy = false;            // breakable objects it strikes break at once
+  bool isHeavy = false;                       // breakable objects it strikes break at once
 
   // Something destructive reached the actor: an explosion, a spike, a press, a mechanism, a weight, a monster, or
   // nothing when the actor destroys itself.

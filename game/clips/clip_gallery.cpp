@@ -58,12 +58,13 @@ void ClipGallery::Start() {
   for (int i = 0; i < n; ++i) {
     const float x = -kViewWidth / 2 + cellW * (static_cast<float>(i % columns) + 0.5f);
     const float y = kViewHeight / 2 - cellH * (static_cast<float>(i / columns) + 0.5f);
-    engine::SceneObject* clip = engine.Instantiate(engine::TemplateRef{rigs[static_cast<size_t>(i)]},
-                                                   engine::Vec3{x, y + 0.1f * cellH, 0});
+    engine::SceneObject* clip =
+        engine.Instantiate(engine::TemplateRef{rigs[static_cast<size_t>(i)]}, engine::Vec3{x, y + 0.1f * cellH, 0});
     if (!clip) continue;  // the error names the template
     // The gallery shows the art and its sequences only: the kind a rig carries (a monster, a bomb, a box) would
     // start living here, looking for the blood, pieces and explosions its level template gives it.
-    for (BaseActor* kind : clip->GetComponents<BaseActor>()) engine.Destroy(kind);
+    for (BaseActor* kind : clip->GetComponents<BaseActor>())
+      engine.Destroy(kind);
     clip->transform().SetLocalScale({scale, scale, 1});
     Entry entry;
     entry.clip = clip;
@@ -71,7 +72,8 @@ void ClipGallery::Start() {
       player->Init();
       entry.player = player;
       if (player->sequenceArray) {
-        for (const auto& [name, sequence] : *player->sequenceArray) entry.sequences.push_back(name);
+        for (const auto& [name, sequence] : *player->sequenceArray)
+          entry.sequences.push_back(name);
       }
     }
     AddLabel(rigs[static_cast<size_t>(i)].substr(6), x, y - 0.42f * cellH);

@@ -41,7 +41,7 @@ struct ClipNeed {
   int frames;
   const char* why;
 };
-constexpr const char* kMonsterSequences[] = {"first", "parts", "scare", "death", "idle",
+constexpr const char* kMonsterSequences[] = {"first", "parts",   "scare",   "death", "idle",
                                              "wink",  "action1", "action2", "laugh", "jump"};
 const std::vector<ClipNeed> kClipNeeds = [] {
   std::vector<ClipNeed> needs = {
@@ -60,7 +60,8 @@ const std::vector<ClipNeed> kClipNeeds = [] {
       {"tutorialHand", "touch", 1, "the hand's tap"},
   };
   for (const char* monster : {"monster1", "monster2", "monster3"}) {
-    for (const char* sequence : kMonsterSequences) needs.push_back({monster, sequence, 1, "a monster plays it"});
+    for (const char* sequence : kMonsterSequences)
+      needs.push_back({monster, sequence, 1, "a monster plays it"});
   }
   return needs;
 }();
@@ -117,8 +118,10 @@ void ContentChecker::CheckScenes() {
     try {
       engine_.loader().CheckScene(scene.file);
       std::vector<engine::SceneObject*> tops = engine_.loader().BuildScene(scene.file);
-      for (engine::SceneObject* top : tops) CheckClipRigs(scene.file, *top);
-      for (engine::SceneObject* top : tops) engine_.world().Destroy(*top);
+      for (engine::SceneObject* top : tops)
+        CheckClipRigs(scene.file, *top);
+      for (engine::SceneObject* top : tops)
+        engine_.world().Destroy(*top);
       engine_.world().FlushDestroyed();
     } catch (const engine::ContentError& e) {
       Problem(e.what());
@@ -132,10 +135,12 @@ void ContentChecker::CheckClipRigs(const std::string& file, const engine::SceneO
   const bool isClip = object.GetComponent<MovieClipBase>() || object.GetComponent<StaticMovieClip>();
   if (isClip && !BaseActor::FindMainChild(object)) {
     std::string path = object.name();
-    for (const engine::SceneObject* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    for (const engine::SceneObject* p = object.parent(); p; p = p->parent())
+      path = p->name() + "/" + path;
     Problem(file + ": object '" + path + "': a clip object needs a child whose name occurs in its own (its rig)");
   }
-  for (const engine::SceneObject* child : object.children()) CheckClipRigs(file, *child);
+  for (const engine::SceneObject* child : object.children())
+    CheckClipRigs(file, *child);
 }
 
 void ContentChecker::CheckTemplates() {
@@ -180,7 +185,8 @@ void ContentChecker::CheckLanguages() {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_file((engine_.resources().contentRoot() / file).c_str());
     if (!parsed) {
-      Problem(file + ": not valid XML (" + parsed.description() + " at offset " + std::to_string(parsed.offset) + ")");
+      Problem(file + ": not valid XML (" + parsed.description() + " at offset " + std::to_string(parsed.offset) +
+              ")");
       continue;
     }
     const pugi::xml_node root = doc.child("localization");
@@ -251,7 +257,8 @@ void ContentChecker::CheckMixer() {
       }
     }
   }
-  for (engine::SceneObject* top : tops) engine_.world().Destroy(*top);
+  for (engine::SceneObject* top : tops)
+    engine_.world().Destroy(*top);
   engine_.world().FlushDestroyed();
 }
 
@@ -278,7 +285,8 @@ void ContentChecker::CheckPictureSources() {
           }
         }
       } else if (j.is_structured()) {
-        for (const auto& item : j) walk(item);
+        for (const auto& item : j)
+          walk(item);
       }
     };
     walk(json);
@@ -294,7 +302,8 @@ void ContentChecker::CheckRigs() {
   std::set<std::string> artSprites;  // the names the atlas can hold: every SVG below art/clips
   std::error_code ec;
   for (const auto& entry : fs::recursive_directory_iterator(root / "art/clips", ec)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".svg") artSprites.insert(entry.path().stem().string());
+    if (entry.is_regular_file() && entry.path().extension() == ".svg")
+      artSprites.insert(entry.path().stem().string());
   }
   for (const std::string& file : FilesUnder("templates", ".json")) {
     std::ifstream in(Locate(file));
@@ -324,7 +333,8 @@ void ContentChecker::CheckRigs() {
         }
       }
       if (j.is_structured()) {
-        for (const auto& item : j) walk(item);
+        for (const auto& item : j)
+          walk(item);
       }
     };
     walk(json);

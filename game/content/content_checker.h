@@ -13,7 +13,7 @@
 namespace engine {
 class Engine;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace game {
 

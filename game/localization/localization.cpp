@@ -50,20 +50,16 @@ std::optional<float> ParseInvariantFloat(std::string_view text) {
     text.remove_prefix(1);
   while (!text.empty() && isSpace(text.back()))
     text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+')
-    text.remove_prefix(1);
-  if (text.empty())
-    return std::nullopt;
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
   float value = 0.0f;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
+  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
 size_t LineOf(std::string_view text, ptrdiff_t offset) {
-  if (offset < 0)
-    return 0;
+  if (offset < 0) return 0;
   const auto end = text.begin() + std::min<ptrdiff_t>(offset, static_cast<ptrdiff_t>(text.size()));
   return 1 + static_cast<size_t>(std::count(text.begin(), end, '\n'));
 }
@@ -77,25 +73,21 @@ std::string_view LanguageName(LanguagesList language) {
 
 std::optional<LanguagesList> LanguageFromName(std::string_view name) {
   for (size_t i = 0; i < kLanguageNames.size(); ++i) {
-    if (kLanguageNames[i] == name)
-      return static_cast<LanguagesList>(i);
+    if (kLanguageNames[i] == name) return static_cast<LanguagesList>(i);
   }
   return std::nullopt;
 }
 
 std::optional<LanguagesList> LanguageFromIndex(int index) {
-  if (index < 0 || index >= kLanguageCount)
-    return std::nullopt;
+  if (index < 0 || index >= kLanguageCount) return std::nullopt;
   return static_cast<LanguagesList>(index);
 }
 
 LanguagesList ChooseLanguage(std::optional<int> storedIndex, std::string_view systemLanguage) {
   if (storedIndex) {
-    if (auto stored = LanguageFromIndex(*storedIndex))
-      return *stored;
-    engine::log::Error(
-        "stored language index {} is not a language of the game; following the system language",
-        *storedIndex);
+    if (auto stored = LanguageFromIndex(*storedIndex)) return *stored;
+    engine::log::Error("stored language index {} is not a language of the game; following the system language",
+                       *storedIndex);
   }
   return LanguageFromName(systemLanguage).value_or(LanguagesList::English);
 }
@@ -116,8 +108,7 @@ bool LocalizationTable::Parse(std::string_view xml, std::string_view source) {
     size_t entryNumber = 0;
 
     bool for_each(pugi::xml_node& node) override {
-      if (node.type() != pugi::node_element || std::strcmp(node.name(), "loc") != 0)
-        return true;
+      if (node.type() != pugi::node_element || std::strcmp(node.name(), "loc") != 0) return true;
       ++entryNumber;
       const size_t line = LineOf(xml, node.offset_debug());
       const pugi::xml_attribute name = node.attribute("name");
@@ -135,14 +126,12 @@ bool LocalizationTable::Parse(std::string_view xml, std::string_view source) {
         if (auto parsedSpace = ParseInvariantFloat(space.value())) {
           lineSpacing = *parsedSpace;
         } else {
-          engine::log::Error(
-              "{}: entry \"{}\" (line {}) has lineSpace \"{}\", which is not a number; using 0", source,
-              name.value(), line, space.value());
+          engine::log::Error("{}: entry \"{}\" (line {}) has lineSpace \"{}\", which is not a number; using 0",
+                             source, name.value(), line, space.value());
         }
       }
       const bool arial = static_cast<bool>(node.attribute("arial"));
-      auto [it, added] =
-          table->items_.try_emplace(name.value(), ReplaceLineBreaks(text.value()), lineSpacing, arial);
+      auto [it, added] = table->items_.try_emplace(name.value(), ReplaceLineBreaks(text.value()), lineSpacing, arial);
       if (!added) {
         engine::log::Error("{}: entry \"{}\" (line {}) repeats an earlier key; the first one is kept", source,
                            name.value(), line);
@@ -163,8 +152,7 @@ const LocalizationItem* LocalizationTable::Find(std::string_view key) const {
 }
 
 LocalizationItem LocalizationTable::Get(std::string_view key) const {
-  if (const LocalizationItem* item = Find(key))
-    return *item;
+  if (const LocalizationItem* item = Find(key)) return *item;
   return LocalizationItem(std::string(key), 0.0f, false);
 }
 
@@ -181,8 +169,7 @@ LoadedLanguage LoadLanguage(const engine::Resources& resources, std::string_view
 
   LoadedLanguage loaded;
   loaded.language = std::string(language);
-  if (loadOne(language, loaded.table))
-    return loaded;
+  if (loadOne(language, loaded.table)) return loaded;
 
   const std::string_view english = LanguageName(LanguagesList::English);
   loaded.language = std::string(english);

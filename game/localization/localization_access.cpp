@@ -31,8 +31,7 @@ void LoadLocalizationData() {
   engine::Engine& engine = engine::Engine::Current();
   const engine::KeyValueStore& store = engine.store();
   std::optional<int> stored;
-  if (store.HasKey(Constants::LANGUAGE_CHOOSEN_KEY))
-    stored = store.GetInt(Constants::LANGUAGE_CHOOSEN_KEY);
+  if (store.HasKey(Constants::LANGUAGE_CHOOSEN_KEY)) stored = store.GetInt(Constants::LANGUAGE_CHOOSEN_KEY);
   InitLocalizationData(LanguageName(ChooseLanguage(stored, engine.app().systemLanguage())));
 }
 
@@ -47,14 +46,14 @@ void InitLocalizationData(std::string_view language) {
   data.appLanguage = std::move(loaded.language);
 }
 
-void ResetLocalizationData() { Data() = {}; }
+void ResetLocalizationData() {
+  Data() = {};
+}
 
 LocalizationItem GetLocalizedString(std::string_view key) {
   LocalizationData& data = Data();
-  if (!data.table)
-    LoadLocalizationData();
-  if (!data.table)
-    return LocalizationItem(std::string(key), 0.0f, false);
+  if (!data.table) LoadLocalizationData();
+  if (!data.table) return LocalizationItem(std::string(key), 0.0f, false);
   return data.table->Get(key);
 }
 

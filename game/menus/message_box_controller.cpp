@@ -11,17 +11,13 @@ void MessageBoxController::Start() {
 }
 
 void MessageBoxController::SetText(const std::string& text) {
-  if (engine::Text* label = messageText.get())
-    label->text = text;
+  if (engine::Text* label = messageText.get()) label->text = text;
 }
 
 void MessageBoxController::CloseMessageBox() {
-  if (actionByClose)
-    actionByClose();
-  if (InitGame* root = InitGame::Instance.get())
-    root->PlayUISound(UISoundType::ButtonClick);
-  if (destroyBoxWhenClose)
-    engine::Engine::Current().Destroy(&object());
+  if (actionByClose) actionByClose();
+  if (InitGame* root = InitGame::Instance.get()) root->PlayUISound(UISoundType::ButtonClick);
+  if (destroyBoxWhenClose) engine::Engine::Current().Destroy(&object());
 }
 
 }  // namespace game

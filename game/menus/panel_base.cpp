@@ -18,16 +18,13 @@ void PanelBase::InitPanel(std::function<void()> pActionAfterDrop) {
   tempActionAfterDrop = std::move(pActionAfterDrop);
   canvasUI_ = object().GetComponentInParent<engine::Canvas>();
   // Scenes carry no camera: the game camera lives on the persistent root.
-  if (engine::Canvas* canvas = canvasUI_.get())
-    canvas->worldCamera = InitGame::cameraGame;
+  if (engine::Canvas* canvas = canvasUI_.get()) canvas->worldCamera = InitGame::cameraGame;
   buttonsArray_.clear();
   for (const auto& parent : parentsWithButtns) {
     engine::SceneObject* p = parent.get();
-    if (!p)
-      continue;
+    if (!p) continue;
     for (engine::SceneObject* child : p->children()) {
-      if (auto* button = child->GetComponent<engine::Button>())
-        buttonsArray_.emplace_back(button);
+      if (auto* button = child->GetComponent<engine::Button>()) buttonsArray_.emplace_back(button);
     }
   }
   if (engine::RectTransform* move = parentForMove.get()) {
@@ -35,14 +32,12 @@ void PanelBase::InitPanel(std::function<void()> pActionAfterDrop) {
     height_ = move->height() * yScale;
   }
   // A panel with nothing to slide must not drop down: there is no distance to cover.
-  if (shouldDropDown && parentForMove)
-    MovePanel(true);
+  if (shouldDropDown && parentForMove) MovePanel(true);
 }
 
 void PanelBase::MovePanel(bool down) {
   engine::RectTransform* move = parentForMove.get();
-  if (!move)
-    return;
+  if (!move) return;
   isDroppingDown_ = down;
   move->SetAnchoredPosition({move->anchoredPosition().x, down ? height_ : 0.0f});
   // Two slides at once would both step the panel and both run the action (and destroy it twice): the last
@@ -55,8 +50,7 @@ engine::Routine PanelBase::Slide() {
   while (true) {
     co_await engine::WaitRealSeconds{kSlideStepSeconds};
     engine::RectTransform* move = parentForMove.get();
-    if (!move)
-      co_return;
+    if (!move) co_return;
     engine::Vec2 p = move->anchoredPosition();
     const float target = isDroppingDown_ ? 0.0f : height_;
     p.y += (target - p.y) * kSlideShare;
@@ -66,11 +60,9 @@ engine::Routine PanelBase::Slide() {
       continue;
     }
     move->SetAnchoredPosition({p.x, target});
-    if (!isDroppingDown_ && shouldBeDestroyedWhenDropUp)
-      engine::Engine::Current().Destroy(&object());
+    if (!isDroppingDown_ && shouldBeDestroyedWhenDropUp) engine::Engine::Current().Destroy(&object());
     // A copy: the action may set up the panel again (replacing the stored action) or start the next slide.
-    if (std::function<void()> action = tempActionAfterDrop)
-      action();
+    if (std::function<void()> action = tempActionAfterDrop) action();
     co_return;
   }
 }
@@ -78,14 +70,12 @@ engine::Routine PanelBase::Slide() {
 void PanelBase::SetActiveButtons(bool isActive) {
   isButtonsActive_ = isActive;
   for (auto& b : buttonsArray_) {
-    if (engine::Button* button = b.get())
-      button->SetEnabled(isActive);
+    if (engine::Button* button = b.get()) button->SetEnabled(isActive);
   }
 }
 
 void PanelBase::Update() {
-  if (isButtonsActive_ && engine::Engine::Current().input().backPressed())
-    BackPuttonPressed();
+  if (isButtonsActive_ && engine::Engine::Current().input().backPressed()) BackPuttonPressed();
 }
 
 }  // namespace game

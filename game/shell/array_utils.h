@@ -17,8 +17,7 @@ namespace game::Utils {
 // Whether any element of the array refers to obj.
 template <class T>
 bool IsObjectInArray(const std::type_identity_t<T>* obj, const std::vector<engine::Ref<T>>& array) {
-  if (obj == nullptr)
-    return false;
+  if (obj == nullptr) return false;
   const engine::SlotId id = obj->slotId();
   return std::any_of(array.begin(), array.end(), [&](const engine::Ref<T>& e) { return e.slotId() == id; });
 }
@@ -27,12 +26,10 @@ bool IsObjectInArray(const std::type_identity_t<T>* obj, const std::vector<engin
 // length.
 template <class T>
 void NullObjectInArray(const std::type_identity_t<T>* obj, std::vector<engine::Ref<T>>& array) {
-  if (obj == nullptr)
-    return;
+  if (obj == nullptr) return;
   const engine::SlotId id = obj->slotId();
   for (engine::Ref<T>& e : array) {
-    if (e.slotId() == id)
-      e = nullptr;
+    if (e.slotId() == id) e = nullptr;
   }
 }
 

@@ -23,8 +23,7 @@ inline constexpr const char* CURRENT_LEVEL_KEY = "currentLevelKey";
 inline constexpr const char* CURRENT_LEVEL_ELIMINATOR_KEY = "currentLevelEliminatorKey";
 inline constexpr const char* ELIMINATTOR_WAS_OPENED = "ELIMINATTOR_WAS_OPENED";
 inline constexpr const char* OPENED_ELIMINATOR_LEVELS_KEY = "OPENED_ELIMINATOR_LEVELS_KEY";
-inline constexpr const char* NO_NEED_TO_CHECK_ELIMINATOR_MESSAGE_KEY =
-    "NO_NEED_TO_CHECK_ELIMINATOR_MESSAGE_KEY";
+inline constexpr const char* NO_NEED_TO_CHECK_ELIMINATOR_MESSAGE_KEY = "NO_NEED_TO_CHECK_ELIMINATOR_MESSAGE_KEY";
 inline constexpr const char* COLLECTED_ELIMINATOR_BOMBS_KEY = "COLLECTED_ELIMINATOR_BOMBS_KEY";
 // Bonus bombs collected in won Eliminator levels; the odd name is what existing saves hold.
 inline constexpr const char* ERR_ERR_99112_SYS_KEY = "ERR_ERR_99112_SYS_KEY";
@@ -122,7 +121,7 @@ struct Color32 {
   constexpr engine::Color ToColor() const { return engine::Color::FromBytes(r, g, b, a); }
 };
 
-inline constexpr engine::Color ENABLED_COLOR{1.0f, 1.0f, 1.0f, 1.0f};  // a sound or music switch that is on
+inline constexpr engine::Color ENABLED_COLOR{1.0f, 1.0f, 1.0f, 1.0f};        // a sound or music switch that is on
 inline constexpr engine::Color HALF_ENABLED_COLOR{1.0f, 1.0f, 1.0f, 0.92f};  // ... and off
 inline constexpr Color32 BLOOD_COLOR{0, 255, 0, 255};                        // the default tint of blood
 

@@ -16,7 +16,8 @@ void FadeContainerScript::Start() {
     sr->SetAlpha(fadeType == FadeType::FADE_IN ? 1.0f : 0.0f);
     childsSRArray_.emplace_back(sr);
   }
-  NotificationCenter::getI().addCallback(notifyMessage, NotificationCenter::Callback::Bind(this, &FadeContainerScript::Fade));
+  NotificationCenter::getI().addCallback(notifyMessage,
+                                         NotificationCenter::Callback::Bind(this, &FadeContainerScript::Fade));
 }
 
 void FadeContainerScript::OnDestroy() {
@@ -57,7 +58,8 @@ engine::Routine FadeContainerScript::FadeRoutine() {
 }
 
 void FadeContainerScript::SwitchChilds() {
-  for (engine::SceneObject* child : object().children()) child->SetActive(!child->activeSelf());
+  for (engine::SceneObject* child : object().children())
+    child->SetActive(!child->activeSelf());
 }
 
 }  // namespace game

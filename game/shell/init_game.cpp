@@ -90,7 +90,9 @@ void InitGame::ResumeGame(engine::SceneObject*) {
   Engine().time().timeScale = 1;
 }
 
-void InitGame::PauseGameFunc() { PauseGame(nullptr); }
+void InitGame::PauseGameFunc() {
+  PauseGame(nullptr);
+}
 
 void InitGame::ResumeGameFunc(bool withCheckLevelPause) {
   if (!withCheckLevelPause ||

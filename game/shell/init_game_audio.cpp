@@ -8,37 +8,29 @@
 namespace game {
 
 void InitGame::Start() {
-  if (Instance.get() != this)
-    return;
+  if (Instance.get() != this) return;
   auto& store = Store();
   engine::log::Info("music {}", store.GetInt(Constants::MUSIC_SETTING_KEY));
   engine::log::Info("sound {}", store.GetInt(Constants::SOUND_SETTING_KEY));
-  if (engine::AudioSource* music = musicAS.get())
-    maxMusicVolume = music->volume();
+  if (engine::AudioSource* music = musicAS.get()) maxMusicVolume = music->volume();
   musicOn = store.GetInt(Constants::MUSIC_SETTING_KEY) == 1;
   gameSoundsOn = uiSoundsOn = store.GetInt(Constants::SOUND_SETTING_KEY) == 1;
-  if (gameSoundsOn)
-    engine::log::Info("sound on");
+  if (gameSoundsOn) engine::log::Info("sound on");
   SetAudioState(true);
 }
 
 std::string InitGame::SnapshotFor() const {
-  if (uiSoundsOn != gameSoundsOn)
-    return {};
+  if (uiSoundsOn != gameSoundsOn) return {};
   const bool sounds = uiSoundsOn;
-  if (!sounds && !musicOn)
-    return AllOffSnapshot;
-  if (sounds && musicOn)
-    return levelPaused ? allEnablePausedSnapshot : allEnableSnapshot;
-  if (sounds)
-    return levelPaused ? UIOnGameOnMusicOffPausedSnapshot : UIOnGameOnMusicOffSnapshot;
+  if (!sounds && !musicOn) return AllOffSnapshot;
+  if (sounds && musicOn) return levelPaused ? allEnablePausedSnapshot : allEnableSnapshot;
+  if (sounds) return levelPaused ? UIOnGameOnMusicOffPausedSnapshot : UIOnGameOnMusicOffSnapshot;
   return levelPaused ? UIOnGameOffMusicOnPausedSnapshot : UIOnGameOffMusicOnSnapshot;
 }
 
 void InitGame::SetAudioState(bool pInstant) {
   const std::string snapshot = SnapshotFor();
-  if (snapshot.empty())
-    return;
+  if (snapshot.empty()) return;
   if (engine::AudioSystem* audio = engine::AudioSystem::Current()) {
     audio->TransitionTo(snapshot, pInstant ? 0.0f : Constants::AUDIO_TRANSITION_TIME);
   }
@@ -46,8 +38,7 @@ void InitGame::SetAudioState(bool pInstant) {
 
 const MusicAudioClip* InitGame::FindMusic(MusicType type) const {
   for (const auto& entry : musicAudioClips) {
-    if (entry.name == type)
-      return &entry;
+    if (entry.name == type) return &entry;
   }
   return nullptr;
 }
@@ -55,15 +46,12 @@ const MusicAudioClip* InitGame::FindMusic(MusicType type) const {
 void InitGame::PlayMusic(MusicType pMusicType, bool pInstant) {
   CancelCalls("PlayMainMenuMusiaAfterPause");
   // An unknown track keeps the one asked for before.
-  if (const MusicAudioClip* entry = FindMusic(pMusicType))
-    tempAudioClip = entry->audioClip.path;
+  if (const MusicAudioClip* entry = FindMusic(pMusicType)) tempAudioClip = entry->audioClip.path;
   engine::AudioSource* music = musicAS.get();
-  if (!music)
-    return;
+  if (!music) return;
   // Returns before the fade is stopped: a fade already under way goes on, and ends on the track now asked for
   // (so asking for the playing track during a fade away from it brings that track back from its start).
-  if (music->clip() && music->clip()->name() == tempAudioClip && music->isPlaying())
-    return;
+  if (music->clip() && music->clip()->name() == tempAudioClip && music->isPlaying()) return;
   StopRoutine("FadeInMusic");
   if (pInstant) {
     ChangeMusic();
@@ -91,15 +79,13 @@ engine::Routine InitGame::FadeInMusic() {
   while (true) {
     co_await engine::EndOfFrame{};
     engine::AudioSource* music = musicAS.get();
-    if (!music)
-      co_return;
+    if (!music) co_return;
     if (music->volume() > 0) {
       // Fifty float steps of 0.02 from 1.0 leave about 1e-7 behind, which would cost a 51st frame at a volume
       // nobody hears: a remainder below a thousandth of a step counts as silence.
       const float lowered = music->volume() - Constants::MUSIC_FADE_SPEED;
       music->SetVolume(lowered > Constants::MUSIC_FADE_SPEED * 1e-3f ? lowered : 0.0f);
-      if (music->volume() > 0)
-        continue;
+      if (music->volume() > 0) continue;
     }
     music->SetVolume(maxMusicVolume);
     ChangeMusic();
@@ -110,8 +96,7 @@ engine::Routine InitGame::FadeInMusic() {
 void InitGame::PreloadMusic(MusicType pMusicType) {
   const MusicAudioClip* entry = FindMusic(pMusicType);
   engine::AudioSystem* audio = engine::AudioSystem::Current();
-  if (entry && audio)
-    audio->Preload(entry->audioClip.path);
+  if (entry && audio) audio->Preload(entry->audioClip.path);
 }
 
 void InitGame::PlayMenuMusicAfterPause(float pPause) {
@@ -129,11 +114,9 @@ void InitGame::StopMusicDelay() {
 
 void InitGame::PlayUISound(UISoundType pUISoundName) {
   engine::AudioSource* source = uiSoundsAS.get();
-  if (!source)
-    return;
+  if (!source) return;
   for (const auto& entry : uiAudioClips) {
-    if (entry.name != pUISoundName)
-      continue;
+    if (entry.name != pUISoundName) continue;
     source->SetClip(std::string_view(entry.audioClip.path));
     source->Play();  // a second click cuts off the first
     return;
@@ -160,12 +143,10 @@ void InitGame::SetMusicAndSoundFromSettings() {
   engine::AudioSource* music = musicAS.get();
   if (store.GetInt(Constants::MUSIC_SETTING_KEY) == 1) {
     musicOn = true;
-    if (music && music->clip() && !music->isPlaying() && !dontStartMusicWhenValidation)
-      music->Play();
+    if (music && music->clip() && !music->isPlaying() && !dontStartMusicWhenValidation) music->Play();
   } else {
     musicOn = false;
-    if (music)
-      music->Stop();
+    if (music) music->Stop();
   }
   SetAudioState(true);
 }

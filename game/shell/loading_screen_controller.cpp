@@ -26,7 +26,9 @@ void LoadingScreenController::Awake() {
   }
 }
 
-void LoadingScreenController::Start() { LocalizeLabel(); }
+void LoadingScreenController::Start() {
+  LocalizeLabel();
+}
 
 void LoadingScreenController::LocalizeLabel() {
   if (engine::Text* text = label.get()) {

@@ -9,27 +9,23 @@ namespace game {
 
 void LoopSoundScript::Start() {
   engine::log::Info("{}", object().name());
-  NotificationCenter::getI().addCallback(
-      Constants::LEVEL_COMPLETED_NOTIFY,
-      NotificationCenter::Callback::Bind(this, &LoopSoundScript::StopByNotify));
+  NotificationCenter::getI().addCallback(Constants::LEVEL_COMPLETED_NOTIFY,
+                                         NotificationCenter::Callback::Bind(this, &LoopSoundScript::StopByNotify));
 }
 
 void LoopSoundScript::OnDestroy() {
-  NotificationCenter::getI().removeCallback(
-      Constants::LEVEL_COMPLETED_NOTIFY,
-      NotificationCenter::Callback::Bind(this, &LoopSoundScript::StopByNotify));
+  NotificationCenter::getI().removeCallback(Constants::LEVEL_COMPLETED_NOTIFY,
+                                            NotificationCenter::Callback::Bind(this, &LoopSoundScript::StopByNotify));
 }
 
 void LoopSoundScript::StartLoop() {
   engine::AudioSource* source = audioSourceLoop.get();
-  if (source && source->clip())
-    source->Play();
+  if (source && source->clip()) source->Play();
 }
 
 void LoopSoundScript::StopLoop() {
   engine::AudioSource* source = audioSourceLoop.get();
-  if (source && source->clip())
-    source->Stop();
+  if (source && source->clip()) source->Stop();
 }
 
 void LoopSoundScript::StopByNotify(engine::SceneObject*) {

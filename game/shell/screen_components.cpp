@@ -27,13 +27,11 @@ void RotateIndicator::Update() {
 }
 
 void SetCanvasToMainCamera::Start() {
-  if (auto* canvas = object().GetComponent<engine::Canvas>())
-    canvas->worldCamera = InitGame::cameraGame;
+  if (auto* canvas = object().GetComponent<engine::Canvas>()) canvas->worldCamera = InitGame::cameraGame;
 }
 
 void LowDevicesDisabler::Start() {
-  if (GameManager::Instance().isLowDevice)
-    engine::Engine::Current().Destroy(&object());
+  if (GameManager::Instance().isLowDevice) engine::Engine::Current().Destroy(&object());
 }
 
 void Vesrion::Start() {
@@ -43,8 +41,7 @@ void Vesrion::Start() {
 }
 
 void SelfDestroyDebugButton::Awake() {
-  if (!InitGame::DEBUG)
-    engine::Engine::Current().Destroy(&object());
+  if (!InitGame::DEBUG) engine::Engine::Current().Destroy(&object());
 }
 
 }  // namespace game

@@ -24,8 +24,7 @@ class SerializableDictionary {
 
   // The value under key, created default when missing (appended at the end of the order).
   V& operator[](const K& key) {
-    if (V* v = Find(key))
-      return *v;
+    if (V* v = Find(key)) return *v;
     return entries_.emplace_back(key, V{}).second;
   }
   V* Find(const K& key) {
@@ -40,8 +39,7 @@ class SerializableDictionary {
   // Removes the key; the others keep their order. False when it was not there.
   bool Erase(const K& key) {
     auto it = Position(entries_, key);
-    if (it == entries_.end())
-      return false;
+    if (it == entries_.end()) return false;
     entries_.erase(it);
     return true;
   }
@@ -78,8 +76,8 @@ class SerializableDictionary {
     entries_.reserve(keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
       if (Contains(keys[i])) {
-        engine::log::Error("key {} of {} repeats an earlier key after deserialization; its value is ignored",
-                           i, keys.size());
+        engine::log::Error("key {} of {} repeats an earlier key after deserialization; its value is ignored", i,
+                           keys.size());
         ok = false;
         continue;
       }

@@ -6,8 +6,14 @@
 
 namespace game {
 
-inline engine::Engine& Engine() { return engine::Engine::Current(); }
-inline engine::KeyValueStore& Store() { return engine::Engine::Current().store(); }
-inline engine::SceneManager& Scenes() { return engine::Engine::Current().scenes(); }
+inline engine::Engine& Engine() {
+  return engine::Engine::Current();
+}
+inline engine::KeyValueStore& Store() {
+  return engine::Engine::Current().store();
+}
+inline engine::SceneManager& Scenes() {
+  return engine::Engine::Current().scenes();
+}
 
 }  // namespace game

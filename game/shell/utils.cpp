@@ -134,7 +134,9 @@ bool IsCommonLevelExists(int room, int level) {
   return Scenes().Exists(std::to_string(room) + "-" + std::to_string(level));
 }
 
-bool IsEliminatorLevelExists(int level) { return Scenes().Exists("E" + std::to_string(level)); }
+bool IsEliminatorLevelExists(int level) {
+  return Scenes().Exists("E" + std::to_string(level));
+}
 
 std::string getNumOfThis() {
   auto& store = Store();

@@ -120,8 +120,7 @@ TEST_F(BootTest, BadArgumentsAreRefused) {
       {"frames not a number", {"--headless", "--data-dir", dir.string(), "--frames", "x"}},
       {"no frames at all", {"--headless", "--data-dir", dir.string(), "--frames", "0"}},
       {"headless with nothing to run", {"--headless", "--data-dir", dir.string()}},
-      {"input event of an unknown type",
-       {"--headless", "--data-dir", dir.string(), "--input", badScript.string()}},
+      {"input event of an unknown type", {"--headless", "--data-dir", dir.string(), "--input", badScript.string()}},
       {"unknown option", {"--headless", "--data-dir", dir.string(), "--frames", "10", "--no-such-thing"}},
   };
   for (const auto& c : cases) {
@@ -151,8 +150,7 @@ TEST_F(BootTest, StartingInAnotherSceneBringsTheBootSceneInFirst) {
   RunResult r = Run({"--scene", "_GDPR"}, 60);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(Summary(r).value("scene", ""), "_GDPR") << r.out;
-  EXPECT_NE(r.err.find("Eliminator levels count: "), std::string::npos)
-      << "the root object has counted: " << r.err;
+  EXPECT_NE(r.err.find("Eliminator levels count: "), std::string::npos) << "the root object has counted: " << r.err;
   nlohmann::json prefs = Prefs();
   ExpectFirstStartKeys(prefs);
 }

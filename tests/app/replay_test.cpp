@@ -20,7 +20,9 @@ struct Replay {
   int storedState;  // the level state the recorded shots earn (2 one skull ... 5 the medal)
 };
 
-void PrintTo(const Replay& r, std::ostream* os) { *os << "level 1-" << r.level << ", stored state " << r.storedState; }
+void PrintTo(const Replay& r, std::ostream* os) {
+  *os << "level 1-" << r.level << ", stored state " << r.storedState;
+}
 
 class ReplayTest : public ::testing::TestWithParam<Replay> {};
 
@@ -30,9 +32,8 @@ TEST_P(ReplayTest, TheRecordedShotsWinTheLevel) {
   TempDir dir;
   const fs::path data = dir.path() / "data";
   const fs::path script = fs::path(GRUMBLENOOK_CONTENT_DIR) / "replays" / (scene + ".json");
-  const auto run = testing_support::RunGame(
-      dir.path(), {"--headless", "--debug", "--data-dir", data.string(), "--scene", scene, "--input",
-                   script.string(), "--summary"});
+  const auto run = testing_support::RunGame(dir.path(), {"--headless", "--debug", "--data-dir", data.string(),
+                                                         "--scene", scene, "--input", script.string(), "--summary"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const nlohmann::json summary = testing_support::Summary(run);
   EXPECT_EQ(summary.value("won", false), true) << summary.dump();

@@ -1,7 +1,7 @@
 #include "tests/support/engine_harness.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -45,10 +45,13 @@ EngineHarness::EngineHarness(HarnessOptions options) {
   }
 }
 
-EngineHarness::~EngineHarness() { engine_.reset(); }
+EngineHarness::~EngineHarness() {
+  engine_.reset();
+}
 
 void EngineHarness::Step(int frames) {
-  for (int i = 0; i < frames; ++i) engine_->Step(1.0 / 60.0);
+  for (int i = 0; i < frames; ++i)
+    engine_->Step(1.0 / 60.0);
 }
 
 void EngineHarness::ClickUi(const std::string& name) {

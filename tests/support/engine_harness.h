@@ -25,7 +25,7 @@ class TempDir {
 struct HarnessOptions {
   std::filesystem::path content = GRUMBLENOOK_CONTENT_DIR;
   std::filesystem::path generated = GRUMBLENOOK_GENERATED_DIR;  // the build's rasterised art and sounds
-  std::filesystem::path dataDir;  // empty: a fresh temporary one
+  std::filesystem::path dataDir;                                // empty: a fresh temporary one
   engine::ApplicationInfo app;
   bool registerGameComponents = true;  // and the engine's layers (headless), as the program has them
 };

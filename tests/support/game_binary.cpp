@@ -43,8 +43,7 @@ nlohmann::json Summary(const RunResult& r) {
   nlohmann::json found;
   for (std::string line; std::getline(lines, line);) {
     auto j = nlohmann::json::parse(line, nullptr, false);
-    if (!j.is_discarded() && j.is_object())
-      found = j;
+    if (!j.is_discarded() && j.is_object()) found = j;
   }
   return found;
 }

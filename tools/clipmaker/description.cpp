@@ -456,7 +456,9 @@ Description ReadDescription(const fs::path& file, const Rig& rig, const std::vec
   if (rig.isStatic)
     r.OnlyKeys(j, "", {"clip", "note", "component", "sortingLayer"});
   else
-    r.OnlyKeys(j, "", {"clip", "note", "component", "sortingLayer", "parts", "hiddenAtRest", "order", "groups", "sequences"});
+    r.OnlyKeys(
+        j, "",
+        {"clip", "note", "component", "sortingLayer", "parts", "hiddenAtRest", "order", "groups", "sequences"});
   if (j.contains("note")) r.String(j["note"], "note");
 
   if (!j.contains("clip")) r.Fail("", "no \"clip\": the description names its clip");

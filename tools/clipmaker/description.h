@@ -55,11 +55,11 @@
 // "CannonBallController", ...), which must derive from the clip base of its rig (MovieClipBase for an animated clip,
 // StaticMovieClip for a static one). Without it the rig carries the plain base.
 //
-// A static clip's description may hold only "clip", "note", "component" and "sortingLayer". The sorting layer is one of the clip
-// layers (Default, Triggers, Static, ..., Cannon), which the clip object's MovieClipProp then names, or, for things
-// drawn outside them (the moon, the sky), any sorting layer of the project: the renderers carry it, MovieClipProp
-// names none, and a static clip is kept from moving itself to its MovieClipProp layer at start (useAutomaticOrder
-// off).
+// A static clip's description may hold only "clip", "note", "component" and "sortingLayer". The sorting layer is one
+// of the clip layers (Default, Triggers, Static, ..., Cannon), which the clip object's MovieClipProp then names, or,
+// for things drawn outside them (the moon, the sky), any sorting layer of the project: the renderers carry it,
+// MovieClipProp names none, and a static clip is kept from moving itself to its MovieClipProp layer at start
+// (useAutomaticOrder off).
 //
 // Reading checks everything and throws Failure naming the file and the place ("sequences.idle.tracks.7[2].ease"):
 // malformed JSON (with line and column), a key written twice, an unknown key (a typo is never silently ignored), an

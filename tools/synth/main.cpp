@@ -18,16 +18,14 @@
 
 namespace {
 
-bool WriteWav(const std::filesystem::path& file, const synth::Recipe& recipe,
-              const std::vector<float>& samples) {
+bool WriteWav(const std::filesystem::path& file, const synth::Recipe& recipe, const std::vector<float>& samples) {
   SF_INFO info{};
   info.samplerate = recipe.sampleRate;
   info.channels = recipe.channels;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   SNDFILE* sf = sf_open(file.string().c_str(), SFM_WRITE, &info);
   if (!sf) {
-    std::fprintf(stderr, "grumblenook-synth: cannot write %s (%s)\n", file.string().c_str(),
-                 sf_strerror(nullptr));
+    std::fprintf(stderr, "grumblenook-synth: cannot write %s (%s)\n", file.string().c_str(), sf_strerror(nullptr));
     return false;
   }
   const auto frames = static_cast<sf_count_t>(samples.size() / static_cast<size_t>(recipe.channels));
@@ -54,8 +52,7 @@ int main(int argc, char** argv) {
   try {
     const synth::Recipe recipe = synth::LoadRecipe(recipeFile);
     const std::vector<float> samples = synth::Render(recipe);
-    if (out.has_parent_path())
-      std::filesystem::create_directories(out.parent_path());
+    if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path());
     // Written beside the target and renamed, so an interrupted build never leaves a truncated sound.
     std::filesystem::path partial = out;
     partial += ".partial";

@@ -17,14 +17,12 @@ class Reader {
  public:
   Reader(const json& j, std::string file, std::string where)
       : j_(j), file_(std::move(file)), where_(std::move(where)) {
-    if (!j_.is_object())
-      Fail("expected an object");
+    if (!j_.is_object()) Fail("expected an object");
   }
 
   [[noreturn]] void Fail(const std::string& what, const std::string& key = {}) const {
     std::string at = where_;
-    if (!key.empty())
-      at += (at.empty() ? "" : ".") + key;
+    if (!key.empty()) at += (at.empty() ? "" : ".") + key;
     throw RecipeError(file_ + (at.empty() ? "" : ": " + at) + ": " + what);
   }
 
@@ -36,10 +34,8 @@ class Reader {
 
   double Number(const std::string& key, double fallback, double lo, double hi) {
     const json* v = Find(key);
-    if (!v)
-      return fallback;
-    if (!v->is_number())
-      Fail("expected a number", key);
+    if (!v) return fallback;
+    if (!v->is_number()) Fail("expected a number", key);
     const double d = v->get<double>();
     if (!(d >= lo && d <= hi)) {
       Fail(v->dump() + " is out of range [" + Format(lo) + ", " + Format(hi) + "]", key);
@@ -55,18 +51,14 @@ class Reader {
   }
   bool Bool(const std::string& key, bool fallback) {
     const json* v = Find(key);
-    if (!v)
-      return fallback;
-    if (!v->is_boolean())
-      Fail("expected true or false", key);
+    if (!v) return fallback;
+    if (!v->is_boolean()) Fail("expected true or false", key);
     return v->get<bool>();
   }
   std::string String(const std::string& key, const std::string& fallback) {
     const json* v = Find(key);
-    if (!v)
-      return fallback;
-    if (!v->is_string())
-      Fail("expected a string", key);
+    if (!v) return fallback;
+    if (!v->is_string()) Fail("expected a string", key);
     return v->get<std::string>();
   }
   Reader Object(const std::string& key) {
@@ -76,8 +68,7 @@ class Reader {
   bool Has(const std::string& key) const { return j_.contains(key); }
   const json* List(const std::string& key) {
     const json* v = Find(key);
-    if (v && !v->is_array())
-      Fail("expected a list", key);
+    if (v && !v->is_array()) Fail("expected a list", key);
     return v;
   }
   std::string Join(const std::string& key) const { return where_.empty() ? key : where_ + "." + key; }
@@ -86,8 +77,7 @@ class Reader {
   // Every key of the object must have been asked for: a misspelt key would otherwise pass silently.
   void Done() const {
     for (auto it = j_.begin(); it != j_.end(); ++it) {
-      if (!read_.contains(it.key()))
-        Fail("unknown key \"" + it.key() + "\"");
+      if (!read_.contains(it.key())) Fail("unknown key \"" + it.key() + "\"");
     }
   }
 
@@ -108,26 +98,19 @@ class Reader {
 
 Wave ParseWave(Reader& r) {
   const std::string name = r.String("wave", "sine");
-  if (name == "sine")
-    return Wave::Sine;
-  if (name == "triangle")
-    return Wave::Triangle;
-  if (name == "square")
-    return Wave::Square;
-  if (name == "saw")
-    return Wave::Saw;
-  if (name == "noise")
-    return Wave::Noise;
+  if (name == "sine") return Wave::Sine;
+  if (name == "triangle") return Wave::Triangle;
+  if (name == "square") return Wave::Square;
+  if (name == "saw") return Wave::Saw;
+  if (name == "noise") return Wave::Noise;
   r.Fail("unknown wave \"" + name + "\" (sine, triangle, square, saw, noise)", "wave");
 }
 
 std::optional<double> TokenFrequency(const std::string& token) {
-  if (auto hz = NoteFrequency(token))
-    return hz;
+  if (auto hz = NoteFrequency(token)) return hz;
   char* end = nullptr;
   const double hz = std::strtod(token.c_str(), &end);
-  if (end != token.c_str() && *end == '\0' && hz > 0 && hz < 24000)
-    return hz;
+  if (end != token.c_str() && *end == '\0' && hz > 0 && hz < 24000) return hz;
   return std::nullopt;
 }
 
@@ -138,8 +121,7 @@ void ParsePattern(Reader& r, Voice& voice, const std::string& where) {
   const int repeat = static_cast<int>(r.Number("repeat", 1, 1, 1000));
   const double velocity = r.Number("velocity", 1, 0, 1);
   const std::string pattern = r.String("pattern", "");
-  if (pattern.empty())
-    r.Fail("a sequence needs a \"pattern\"", "pattern");
+  if (pattern.empty()) r.Fail("a sequence needs a \"pattern\"", "pattern");
   r.Done();
   std::vector<std::string> tokens;
   std::istringstream in(pattern);
@@ -152,15 +134,13 @@ void ParsePattern(Reader& r, Voice& voice, const std::string& where) {
       const std::string& t = tokens[i];
       const double when = start + step * static_cast<double>(i);
       if (t == "-") {
-        if (i == 0 && rep == 0)
-          throw RecipeError(r.file() + ": " + where + ": a pattern cannot start with \"-\"");
+        if (i == 0 && rep == 0) throw RecipeError(r.file() + ": " + where + ": a pattern cannot start with \"-\"");
         for (size_t k = voice.notes.size() - sounding; k < voice.notes.size(); ++k)
           voice.notes[k].beats += step;
         continue;
       }
       sounding = 0;
-      if (t == ".")
-        continue;
+      if (t == ".") continue;
       std::istringstream chord(t);
       for (std::string part; std::getline(chord, part, '+');) {
         auto hz = TokenFrequency(part);
@@ -218,12 +198,10 @@ Voice ParseVoice(Reader& r) {
       note.beats = n.Number("beats", 1, 0, 1e6);
       note.velocity = n.Number("velocity", 1, 0, 1);
       const json* name = n.Find("note");
-      if (!name)
-        n.Fail("a note needs \"note\" (a name such as \"A4\" or a frequency in Hz)");
+      if (!name) n.Fail("a note needs \"note\" (a name such as \"A4\" or a frequency in Hz)");
       if (name->is_number()) {
         note.hz = name->get<double>();
-        if (!(note.hz > 0 && note.hz < 24000))
-          n.Fail(name->dump() + " Hz is not an audible frequency", "note");
+        if (!(note.hz > 0 && note.hz < 24000)) n.Fail(name->dump() + " Hz is not an audible frequency", "note");
       } else if (auto hz = name->is_string() ? TokenFrequency(name->get<std::string>()) : std::nullopt) {
         note.hz = *hz;
       } else {
@@ -240,8 +218,7 @@ Voice ParseVoice(Reader& r) {
       ParsePattern(s, v, where);
     }
   }
-  if (v.notes.empty())
-    r.Fail("a voice needs \"notes\" or \"sequences\"");
+  if (v.notes.empty()) r.Fail("a voice needs \"notes\" or \"sequences\"");
   r.Done();
   return v;
 }
@@ -250,8 +227,7 @@ Voice ParseVoice(Reader& r) {
 
 std::optional<double> NoteFrequency(const std::string& name) {
   static const int kSemitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G from C
-  if (name.size() < 2 || name[0] < 'A' || name[0] > 'G')
-    return std::nullopt;
+  if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return std::nullopt;
   int semitone = kSemitone[name[0] - 'A'];
   size_t i = 1;
   if (name[i] == '#') {
@@ -261,15 +237,13 @@ std::optional<double> NoteFrequency(const std::string& name) {
     --semitone;
     ++i;
   }
-  if (i >= name.size())
-    return std::nullopt;
+  if (i >= name.size()) return std::nullopt;
   bool negative = false;
   if (name[i] == '-') {
     negative = true;
     ++i;
   }
-  if (i + 1 != name.size() || name[i] < '0' || name[i] > '9')
-    return std::nullopt;
+  if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') return std::nullopt;
   const int octave = (negative ? -1 : 1) * (name[i] - '0');
   const int midi = (octave + 1) * 12 + semitone;  // C4 = 60, A4 = 69
   return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
@@ -285,11 +259,9 @@ Recipe ParseRecipe(const nlohmann::json& j, const std::string& file) {
   recipe.loop = r.Bool("loop", false);
   recipe.peak = r.Number("peak", 0.8, 0.01, 1);
   recipe.seed = static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0));
-  if (recipe.loop && !recipe.length)
-    r.Fail("a looping sound needs a \"length\" (in beats)", "length");
+  if (recipe.loop && !recipe.length) r.Fail("a looping sound needs a \"length\" (in beats)", "length");
   const json* voices = r.List("voices");
-  if (!voices || voices->empty())
-    r.Fail("a recipe needs at least one voice in \"voices\"");
+  if (!voices || voices->empty()) r.Fail("a recipe needs at least one voice in \"voices\"");
   for (size_t i = 0; i < voices->size(); ++i) {
     Reader v((*voices)[i], file, "voices[" + std::to_string(i) + "]");
     recipe.voices.push_back(ParseVoice(v));
@@ -300,12 +272,10 @@ Recipe ParseRecipe(const nlohmann::json& j, const std::string& file) {
 
 Recipe LoadRecipe(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in.is_open())
-    throw RecipeError(file.string() + ": cannot open the recipe");
+  if (!in.is_open()) throw RecipeError(file.string() + ": cannot open the recipe");
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded())
-    throw RecipeError(file.string() + ": not valid JSON");
+  if (j.is_discarded()) throw RecipeError(file.string() + ": not valid JSON");
   return ParseRecipe(j, file.string());
 }
 

@@ -61,25 +61,20 @@ double Oscillator(Wave wave, double phase, double dt, Noise& noise) {
 // The level of a note `t` seconds after it starts, held for `gate` seconds.
 double EnvelopeAt(const Envelope& e, double t, double gate) {
   auto held = [&](double s) {
-    if (s < e.attack)
-      return s / e.attack;
+    if (s < e.attack) return s / e.attack;
     s -= e.attack;
-    if (s < e.decay)
-      return 1 - (1 - e.sustain) * (s / e.decay);
+    if (s < e.decay) return 1 - (1 - e.sustain) * (s / e.decay);
     return e.sustain;
   };
-  if (t < gate)
-    return held(t);
+  if (t < gate) return held(t);
   const double from = held(gate);
   const double after = t - gate;
-  if (e.release <= 0 || after >= e.release)
-    return 0;
+  if (e.release <= 0 || after >= e.release) return 0;
   return from * (1 - after / e.release);
 }
 
 double EchoTail(const Voice& v, double secondsPerBeat) {
-  if (v.echoMix <= 0 || v.echoFeedback <= 0)
-    return v.echoMix > 0 ? v.echoTime * secondsPerBeat : 0;
+  if (v.echoMix <= 0 || v.echoFeedback <= 0) return v.echoMix > 0 ? v.echoTime * secondsPerBeat : 0;
   const double repeats = std::log(kEchoFloor) / std::log(v.echoFeedback);
   return std::min(kMaxTailSeconds, (repeats + 1) * v.echoTime * secondsPerBeat);
 }
@@ -99,10 +94,8 @@ std::vector<double> RenderVoice(const Voice& v, const Recipe& r, size_t frames, 
     for (size_t i = 0; i < count && first + i < frames; ++i) {
       const double t = static_cast<double>(i) / rate;
       double hz = n.hz * detune;
-      if (v.sweepSemitones != 0)
-        hz *= std::pow(2.0, v.sweepSemitones * std::min(1.0, t / v.sweepTime) / 12.0);
-      if (v.vibratoCents > 0)
-        hz *= std::pow(2.0, v.vibratoCents * std::sin(kTwoPi * v.vibratoRate * t) / 1200.0);
+      if (v.sweepSemitones != 0) hz *= std::pow(2.0, v.sweepSemitones * std::min(1.0, t / v.sweepTime) / 12.0);
+      if (v.vibratoCents > 0) hz *= std::pow(2.0, v.vibratoCents * std::sin(kTwoPi * v.vibratoRate * t) / 1200.0);
       const double dt = std::min(0.5, hz / rate);
       out[first + i] += Oscillator(v.wave, phase, dt, noise) * EnvelopeAt(v.envelope, t, gate) * n.velocity;
       phase += dt;
@@ -156,8 +149,7 @@ std::vector<float> Render(const Recipe& r) {
     const double right = std::sin(angle) * std::numbers::sqrt2;
     for (size_t i = 0; i < rendered; ++i) {
       mix[i * channels] += track[i] * left;
-      if (channels == 2)
-        mix[i * channels + 1] += track[i] * right;
+      if (channels == 2) mix[i * channels + 1] += track[i] * right;
     }
   }
 
@@ -171,8 +163,7 @@ std::vector<float> Render(const Recipe& r) {
     loudest = std::max(loudest, std::abs(s));
   const double scale = loudest > 0 ? r.peak / loudest : 0;
   std::vector<float> out(folded.size());
-  std::transform(folded.begin(), folded.end(), out.begin(),
-                 [&](double s) { return static_cast<float>(s * scale); });
+  std::transform(folded.begin(), folded.end(), out.begin(), [&](double s) { return static_cast<float>(s * scale); });
   return out;
 }
 

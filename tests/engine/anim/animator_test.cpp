@@ -37,8 +37,7 @@ class Bell : public engine::Component {
   void Ding() { ++dings; }
   void Dong() {
     ++dongs;
-    if (onDong)
-      onDong();
+    if (onDong) onDong();
   }
   void Tick() { ++ticks; }
 };
@@ -57,10 +56,7 @@ struct Fixture {
     engine::RegisterAnimComponents(r);
     r.Register<Tint>("Tint");
     r.Register<Switch>("Switch");
-    r.Register<Bell>("Bell")
-        .Method("Ding", &Bell::Ding)
-        .Method("Dong", &Bell::Dong)
-        .Method("Tick", &Bell::Tick);
+    r.Register<Bell>("Bell").Method("Ding", &Bell::Ding).Method("Dong", &Bell::Dong).Method("Tick", &Bell::Tick);
   }
   void Load() {
     ASSERT_TRUE(h.engine().scenes().LoadNow("hud"));
@@ -83,8 +79,7 @@ TEST(AnimatorTest, AStateDrivesEachTrackOnTheObjectAtItsPath) {
   // An object of the same name at the top of the scene, not below the animator.
   SceneObject* strangerPtr = nullptr;
   for (SceneObject* o : f.h.engine().world().SceneRoots()) {
-    if (o->name() == "Button")
-      strangerPtr = o;
+    if (o->name() == "Button") strangerPtr = o;
   }
   ASSERT_NE(strangerPtr, nullptr);
   SceneObject& stranger = *strangerPtr;
@@ -226,8 +221,7 @@ TEST(AnimatorTest, ABrokenFileNamesTheFileTheStateAndTheTrack) {
     return "no error";
   };
   const std::string broken = errorOf("scenes/broken_hud.json");
-  EXPECT_NE(broken.find("object 'Hud', component 'Animator', field 'controller'"), std::string::npos)
-      << broken;
+  EXPECT_NE(broken.find("object 'Hud', component 'Animator', field 'controller'"), std::string::npos) << broken;
   EXPECT_NE(broken.find("animations/broken.json: state 'In', tracks[1] (path 'Panel/Button', property "
                         "'localPosition.x'): keys[1] is earlier than the key before it"),
             std::string::npos)

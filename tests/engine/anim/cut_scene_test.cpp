@@ -145,8 +145,7 @@ TEST(CutScenePlayerTest, TheEndEventFiresOnceAtTheLengthAndLeavesNothingBehind) 
 
   // The event may start the cut-scene again: it plays a full second time and ends once more.
   f.player().endReached = [&] {
-    if (++ended == 2)
-      f.player().Play();
+    if (++ended == 2) f.player().Play();
   };
   f.player().Play();
   EXPECT_EQ(f.screen->childCount(), 4u) << "two sprites and two sounds again";
@@ -324,8 +323,7 @@ TEST(CutSceneTest, BrokenFilesNameTheFileThePlaceAndWhatIsWrong) {
        "c.json: sprites[0] 'Boss', keys[0]: \"alpha\" must be in 0..1"},
       {R"({"length": 2, "sprites": [{"name": "Boss", "sprite": "art/dot.png", "keys": [{"time": 0, "alpha": 0, "ease": "wobbly"}]}]})",
        "c.json: sprites[0] 'Boss', keys[0]: unknown ease \"wobbly\""},
-      {R"({"length": 2, "sounds": [{"clip": "sounds/nothing"}]})",
-       "c.json: sounds[0]: no sound \"sounds/nothing\""},
+      {R"({"length": 2, "sounds": [{"clip": "sounds/nothing"}]})", "c.json: sounds[0]: no sound \"sounds/nothing\""},
       {R"({"length": 2, "sounds": [{"clip": "sounds/chime", "time": 2}]})",
        "c.json: sounds[0]: \"time\" must be at least 0 and before the cut-scene's length"},
       {R"({"length": 2, "sounds": [{"clip": "sounds/chime", "group": "Loud"}]})",
@@ -364,8 +362,7 @@ TEST(CutSceneTest, BrokenFilesNameTheFileThePlaceAndWhatIsWrong) {
     f.player().SetClip("cutscenes/none");
     ADD_FAILURE() << "a missing file was accepted";
   } catch (const engine::ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("cutscenes/none: no such cut-scene file"), std::string::npos)
-        << e.what();
+    EXPECT_NE(std::string(e.what()).find("cutscenes/none: no such cut-scene file"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(f.player().isPlaying());
   EXPECT_EQ(f.screen->childCount(), 0u) << "what played was stopped";

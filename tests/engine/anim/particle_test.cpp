@@ -37,8 +37,7 @@ struct Effects {
 
   // A system on a new object at the origin; it woke (and started playing) before configure runs, as one made
   // by code does, so every setting below takes effect from the first step.
-  ParticleSystem& Make(const std::function<void(ParticleSystem&)>& configure,
-                       const std::string& name = "Sparks") {
+  ParticleSystem& Make(const std::function<void(ParticleSystem&)>& configure, const std::string& name = "Sparks") {
     auto& o = h.engine().world().CreateObject(name);
     auto& ps = o.AddComponent<ParticleSystem>();
     ps.rateOverTime = 0;
@@ -54,8 +53,7 @@ std::vector<engine::Particle> Copy(const ParticleSystem& ps) {
 }
 
 bool Same(const std::vector<engine::Particle>& a, const std::vector<engine::Particle>& b) {
-  if (a.size() != b.size())
-    return false;
+  if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].position != b[i].position || a[i].velocity != b[i].velocity || a[i].rotation != b[i].rotation ||
         a[i].startSize != b[i].startSize || a[i].remainingLifetime != b[i].remainingLifetime)
@@ -311,8 +309,7 @@ TEST(ParticleSystemTest, ParticlesReachTheDrawListAtTheirLayerAndOrderSizedAndTi
   int drawn = 0;
   int subOrder = -1;
   for (const auto& item : f.renderer.drawList().items()) {
-    if (item.key.sequence != ps.object().sequence())
-      continue;
+    if (item.key.sequence != ps.object().sequence()) continue;
     ++drawn;
     EXPECT_EQ(item.key.sortingLayer, 2);
     EXPECT_EQ(item.key.sortingOrder, 7);

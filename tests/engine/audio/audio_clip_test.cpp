@@ -41,8 +41,7 @@ TEST(AudioClipTest, DecodesWavAndOggOfKnownLength) {
     EXPECT_EQ(clip->frames(), c.frames);
     EXPECT_DOUBLE_EQ(clip->length(), c.seconds);
     ASSERT_EQ(clip->samples().size(), static_cast<size_t>(c.frames * c.channels));
-    if (!c.exactSamples)
-      continue;
+    if (!c.exactSamples) continue;
     for (int f : {0, 7, c.frames / 3, c.frames - 1}) {
       for (int ch = 0; ch < c.channels; ++ch) {
         const float expected = value(f, ch) * 32767.0f;
@@ -64,9 +63,8 @@ TEST(AudioClipTest, ABadFileGivesAnEmptyClipThatSaysWhy) {
     std::string file, reason;
   };
   const std::vector<Case> cases = {
-      {"missing.wav", "no such sound file"}, {"folder.wav", "no such sound file"},
-      {"garbage.wav", "cannot decode"},      {"empty.ogg", "cannot decode"},
-      {"surround.wav", "3 channels"},
+      {"missing.wav", "no such sound file"}, {"folder.wav", "no such sound file"}, {"garbage.wav", "cannot decode"},
+      {"empty.ogg", "cannot decode"},        {"surround.wav", "3 channels"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -82,10 +80,10 @@ TEST(AudioClipTest, ABadFileGivesAnEmptyClipThatSaysWhy) {
 TEST(AudioClipTest, TheSystemFindsSoundsByResourcePathInEveryRootAndCachesThem) {
   TempDir generated;
   auto silent = [](int, int) { return 0.0f; };
-  ASSERT_TRUE(WriteSound(generated.path() / "sounds/test/beep.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000,
-                         80, silent));
-  ASSERT_TRUE(WriteSound(generated.path() / "sounds/test/theme.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1,
-                         8000, 8000, silent));
+  ASSERT_TRUE(
+      WriteSound(generated.path() / "sounds/test/beep.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 80, silent));
+  ASSERT_TRUE(WriteSound(generated.path() / "sounds/test/theme.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 8000, 8000,
+                         silent));
   engine::AudioSettings settings;
   settings.soundRoots = {generated.path()};
   AudioRig rig(settings);
@@ -104,8 +102,7 @@ TEST(AudioClipTest, TheSystemFindsSoundsByResourcePathInEveryRootAndCachesThem) 
     EXPECT_NE(clip->error().find("\"" + path + "\""), std::string::npos) << clip->error();
     EXPECT_EQ(rig.audio.LoadClip(path), clip) << "a failure is cached too, so it is reported once";
   }
-  EXPECT_NE(rig.audio.LoadClip("sounds/test/none")->error().find(generated.path().string()),
-            std::string::npos)
+  EXPECT_NE(rig.audio.LoadClip("sounds/test/none")->error().find(generated.path().string()), std::string::npos)
       << "the error says where it looked";
 }
 

@@ -38,20 +38,13 @@ std::vector<Sample> RunScript(AudioRig& rig) {
   std::vector<Sample> trace;
   rig.h.engine().time().timeScale = 0;
   for (int frame = 1; frame <= 240; ++frame) {
-    if (frame == 1)
-      music.Play();
-    if (frame % 50 == 0)
-      click.Play();
-    if (frame == 60)
-      rig.audio.TransitionTo("allEnablePaused", 0.5f);
-    if (frame == 90)
-      music.SetPitch(1.5f);
-    if (frame == 120)
-      music.Pause();
-    if (frame == 150)
-      music.UnPause();
-    if (frame == 200)
-      rig.audio.TransitionTo("AllOff", 0);
+    if (frame == 1) music.Play();
+    if (frame % 50 == 0) click.Play();
+    if (frame == 60) rig.audio.TransitionTo("allEnablePaused", 0.5f);
+    if (frame == 90) music.SetPitch(1.5f);
+    if (frame == 120) music.Pause();
+    if (frame == 150) music.UnPause();
+    if (frame == 200) rig.audio.TransitionTo("AllOff", 0);
     rig.Step();
     for (auto* s : {&music, &click})
       trace.push_back({s->isPlaying(), s->isPaused(), s->time(), s->effectiveGain()});

@@ -111,14 +111,11 @@ TEST(AudioMixerTest, MistakesInAMixerFileNameTheFileAndTheSnapshot) {
       {R"({"snapshots": [{"name": "a", "Musc": 1, )" + good + "}]}", "snapshot \"a\": unknown key \"Musc\""},
       {R"({"snapshots": [{"name": "a", "Master": 1.5, "Music": 1, "GameSounds": 1, "UISounds": 1}]})",
        "\"Master\" is 1.5"},
-      {R"({"snapshots": [{"name": "a", "Master": -0.1, "Music": 1, "GameSounds": 1, "UISounds": 1}]})",
-       "[0, 1]"},
+      {R"({"snapshots": [{"name": "a", "Master": -0.1, "Music": 1, "GameSounds": 1, "UISounds": 1}]})", "[0, 1]"},
       {R"({"snapshots": [{"name": "a", "Master": "loud", "Music": 1, "GameSounds": 1, "UISounds": 1}]})",
        "\"Master\" must be a number"},
-      {R"({"snapshots": [{"name": "a", )" + good + R"(}, {"name": "a", )" + good + "}]}",
-       "\"a\" is listed twice"},
-      {R"({"initialSnapshot": "b", "snapshots": [{"name": "a", )" + good + "}]}",
-       "names no snapshot (\"b\")"},
+      {R"({"snapshots": [{"name": "a", )" + good + R"(}, {"name": "a", )" + good + "}]}", "\"a\" is listed twice"},
+      {R"({"initialSnapshot": "b", "snapshots": [{"name": "a", )" + good + "}]}", "names no snapshot (\"b\")"},
       {R"({"snapshot": [{"name": "a", )" + good + "}]}", "unknown key \"snapshot\""},
   };
   for (const auto& c : cases) {

@@ -29,8 +29,7 @@ TEST(AudioSourceTest, PlaysOnTheRealClockAtAnyTimeScaleAndStopsAtTheClipsEnd) {
     float pitch, timeScale;
     int framesToEnd;  // of a 1 s clip
   };
-  const std::vector<Case> cases = {{1, 1, 60}, {2, 1, 30}, {0.5f, 1, 120},
-                                   {1, 0, 60}, {2, 0, 30}, {1, 3, 60}};
+  const std::vector<Case> cases = {{1, 1, 60}, {2, 1, 30}, {0.5f, 1, 120}, {1, 0, 60}, {2, 0, 30}, {1, 3, 60}};
   for (const auto& c : cases) {
     SCOPED_TRACE("pitch " + std::to_string(c.pitch) + ", time scale " + std::to_string(c.timeScale));
     AudioRig rig;
@@ -148,8 +147,7 @@ TEST(AudioSourceTest, ASourceStartedDuringAFrameCountsFromTheNextOne) {
   struct Starter : engine::Component {
     engine::AudioSource* source = nullptr;
     void Update() override {
-      if (engine::Engine::Current().time().frameCount != 3)
-        return;
+      if (engine::Engine::Current().time().frameCount != 3) return;
       source->Play();
     }
   };
@@ -244,17 +242,16 @@ TEST(AudioSourceTest, BadSettingsAreClampedBeforeTheyReachTheDevice) {
 
 TEST(AudioSourceTest, SceneFilesSetEveryFieldAndAClipThatPlaysOnAwake) {
   TempDir content;
-  testing_support::WriteBytes(
-      content.path() / "project.json",
-      R"({"tags": ["Untagged"], "layers": ["Default"], "scenes": ["scenes/s.json"]})");
+  testing_support::WriteBytes(content.path() / "project.json",
+                              R"({"tags": ["Untagged"], "layers": ["Default"], "scenes": ["scenes/s.json"]})");
   testing_support::WriteBytes(content.path() / "scenes/s.json", R"({"objects": [
     {"name": "Music", "components": [{"type": "AudioSource", "clip": "sounds/hum", "volume": 0.25, "pitch": 0.5,
                                       "loop": true, "mute": true, "outputGroup": "Music"}]},
     {"name": "Quiet", "components": [{"type": "AudioSource", "clip": "sounds/hum", "playOnAwake": false}]},
     {"name": "Plain", "components": [{"type": "AudioSource"}]}]})");
   // No extension: the one name both the scene loader's check and the sound lookup accept for now.
-  ASSERT_TRUE(testing_support::WriteSound(content.path() / "sounds/hum", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1,
-                                          8000, 4000, [](int, int) { return 0.0f; }));
+  ASSERT_TRUE(testing_support::WriteSound(content.path() / "sounds/hum", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000,
+                                          4000, [](int, int) { return 0.0f; }));
   AudioRig rig({}, content.path());
   engine::RegisterAudioComponents(rig.h.engine().registry());
   ASSERT_TRUE(rig.h.engine().scenes().LoadNow("s"));
@@ -296,9 +293,8 @@ TEST(AudioSourceTest, SceneFilesSetEveryFieldAndAClipThatPlaysOnAwake) {
 
 TEST(AudioSourceTest, AnUnknownOutputGroupInAFileIsAnErrorNamingTheField) {
   TempDir content;
-  testing_support::WriteBytes(
-      content.path() / "project.json",
-      R"({"tags": ["Untagged"], "layers": ["Default"], "scenes": ["scenes/s.json"]})");
+  testing_support::WriteBytes(content.path() / "project.json",
+                              R"({"tags": ["Untagged"], "layers": ["Default"], "scenes": ["scenes/s.json"]})");
   testing_support::WriteBytes(content.path() / "scenes/s.json", R"({"objects": [
     {"name": "Box", "components": [{"type": "AudioSource", "outputGroup": "Sfx"}]}]})");
   AudioRig rig({}, content.path());

@@ -29,8 +29,7 @@ inline bool WriteSound(const std::filesystem::path& file, int format, int channe
   info.samplerate = rate;
   info.format = format;
   SNDFILE* sf = sf_open(file.string().c_str(), SFM_WRITE, &info);
-  if (!sf)
-    return false;
+  if (!sf) return false;
   std::vector<float> data(static_cast<size_t>(frames) * static_cast<size_t>(channels));
   for (int f = 0; f < frames; ++f) {
     for (int c = 0; c < channels; ++c)
@@ -54,8 +53,7 @@ inline std::shared_ptr<const engine::AudioClip> SilentClip(double seconds, std::
 // The rig's own audio system. Two would be a silent mistake (the engine hands out the first), so an engine
 // that already made one stops the test here.
 inline engine::AudioSystem& AddAudio(engine::Engine& e, engine::AudioSettings settings) {
-  if (e.Get<engine::AudioSystem>())
-    throw std::logic_error("the engine already has an audio system");
+  if (e.Get<engine::AudioSystem>()) throw std::logic_error("the engine already has an audio system");
   return e.AddSubsystem<engine::AudioSystem>(e, std::move(settings));
 }
 

@@ -28,8 +28,7 @@ int BiggestStep(const engine::AudioClip& clip, int channel, bool acrossTheSeam) 
   const auto ch = static_cast<size_t>(clip.channels());
   const auto frames = static_cast<size_t>(clip.frames());
   auto at = [&](size_t f) { return static_cast<int>(s[f * ch + static_cast<size_t>(channel)]); };
-  if (acrossTheSeam)
-    return std::abs(at(0) - at(frames - 1));
+  if (acrossTheSeam) return std::abs(at(0) - at(frames - 1));
   int biggest = 0;
   for (size_t f = 1; f < frames; ++f)
     biggest = std::max(biggest, std::abs(at(f) - at(f - 1)));
@@ -41,8 +40,7 @@ TEST(GeneratedSoundsTest, EveryRecipeHasASoundTheEngineDecodes) {
   const fs::path recipes = fs::path(GRUMBLENOOK_CONTENT_DIR) / "sounds";
   int seen = 0;
   for (const auto& entry : fs::recursive_directory_iterator(recipes)) {
-    if (entry.path().extension() != ".json")
-      continue;
+    if (entry.path().extension() != ".json") continue;
     ++seen;
     fs::path resource = fs::path("sounds") / fs::relative(entry.path(), recipes);
     resource.replace_extension();
@@ -80,8 +78,7 @@ TEST(GeneratedSoundsTest, TheGamesSoundsHaveTheShapesTheGameNeeds) {
     EXPECT_LE(clip->length(), c.maxSeconds);
     EXPECT_GT(MaxAbs(clip->samples()), 32767 / 4) << "loud enough to be heard at full gain";
     EXPECT_LT(MaxAbs(clip->samples()), 32767) << "never clipped";
-    if (!c.loops)
-      continue;
+    if (!c.loops) continue;
     // Music that rang on past its end was folded back onto its start: going round the loop is no bigger a
     // step than the music itself takes anywhere, so there is no click at the seam.
     for (int ch = 0; ch < clip->channels(); ++ch) {
@@ -118,10 +115,8 @@ TEST(GeneratedSoundsTest, TheSynthesiserRejectsABadRecipeNamingTheFileAndTheKey)
       {R"({"voices": [{"gain": -1, )" + note + "}]}", "voices[0].gain: -1 is out of range"},
       {R"({"voices": [{"notes": [{"note": "A4", "beat": 2}]}]})", "voices[0].notes[0]: unknown key \"beat\""},
       {R"({"voices": [{"notes": [{"note": "H4"}]}]})", "voices[0].notes[0].note: \"H4\" is not a note"},
-      {R"({"voices": [{"sequences": [{"pattern": "A4 . Cb4+Q2"}]}]})",
-       "voices[0].sequences[0]: \"Q2\" in token 3"},
-      {R"({"voices": [{"envelope": {"attak": 1}, )" + note + "}]}",
-       "voices[0].envelope: unknown key \"attak\""},
+      {R"({"voices": [{"sequences": [{"pattern": "A4 . Cb4+Q2"}]}]})", "voices[0].sequences[0]: \"Q2\" in token 3"},
+      {R"({"voices": [{"envelope": {"attak": 1}, )" + note + "}]}", "voices[0].envelope: unknown key \"attak\""},
       {R"({"loop": true, "voices": [{)" + note + "}]}", "length: a looping sound needs a \"length\""},
       {R"({"voices": [{"wave": "sine"}]})", "voices[0]: a voice needs \"notes\" or \"sequences\""},
   };
@@ -159,8 +154,7 @@ TEST(GeneratedSoundsTest, ARecipeMakesTheSameFileEveryTimeWithItsLengthInBeats) 
 #else
 
 TEST(GeneratedSoundsTest, TheSynthesiserIsPartOfThisBuild) {
-  GTEST_SKIP()
-      << "tools/synth is not in this build (add_subdirectory(tools/synth) in the top CMakeLists.txt)";
+  GTEST_SKIP() << "tools/synth is not in this build (add_subdirectory(tools/synth) in the top CMakeLists.txt)";
 }
 
 #endif

@@ -15,7 +15,8 @@ TEST(AddressOpenerTest, OnlyWebAndMailAddressesWithoutControlCharactersAreOpened
       {"-https://a.example", false},
       {"", false},
   };
-  for (const auto& [address, openable] : cases) EXPECT_EQ(engine::IsOpenableAddress(address), openable) << address;
+  for (const auto& [address, openable] : cases)
+    EXPECT_EQ(engine::IsOpenableAddress(address), openable) << address;
   EXPECT_FALSE(engine::OpenAddress("https://grumblenook.example/privacy", /*headless=*/true))
       << "a headless run only logs the address";
 }

@@ -53,9 +53,9 @@ TEST_F(LifecycleTest, SceneLoadWakesEverythingBeforeAnyStartAndEndsTheOldSceneFi
   EXPECT_TRUE(Journal().empty()) << "a load waits for the end of the frame";
   h.Step();
   // Every OnDestroy of the old scene before the first Awake of the new one; D starts inactive, so it sleeps.
-  Strings expected = {"A:OnDisable", "A:OnDestroy",  "A1:OnDisable",        "A1:OnDestroy",
-                      "B:OnDisable", "B:OnDestroy",  "C:Awake",             "C:OnEnable",
-                      "crate:Awake", "crate:OnEnable", "lid override:Awake", "lid override:OnEnable"};
+  Strings expected = {
+      "A:OnDisable", "A:OnDestroy", "A1:OnDisable", "A1:OnDestroy",   "B:OnDisable",        "B:OnDestroy",
+      "C:Awake",     "C:OnEnable",  "crate:Awake",  "crate:OnEnable", "lid override:Awake", "lid override:OnEnable"};
   EXPECT_EQ(Journal(), expected);
   EXPECT_EQ(h.engine().scenes().activeSceneName(), "second");
 

@@ -85,7 +85,7 @@ TEST(SchedulerTest, ACallbackMayCancelAndRescheduleItsOwnName) {
   std::vector<std::string> order;
   f.caller.CallRepeating("_Play", 0, 0.05f, [&] {
     order.push_back("play");
-    f.caller.CancelCalls("_Play");                                    // stop itself...
+    f.caller.CancelCalls("_Play");                                      // stop itself...
     f.caller.CallLater("_Play", 0, [&] { order.push_back("again"); });  // ...and restart in the same call
   });
   f.h.Step(3);

@@ -75,5 +75,6 @@ TEST(RandomTest, RangesKeepTheirEnds) {
   EXPECT_EQ(r.Range(5, 5), 5);
   EXPECT_EQ(r.Range(5.0f, 5.0f), 5.0f);
   engine::Random a(42), b(42);
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(a.Range(0.0f, 1.0f), b.Range(0.0f, 1.0f)) << "a seed gives one sequence";
+  for (int i = 0; i < 100; ++i)
+    ASSERT_EQ(a.Range(0.0f, 1.0f), b.Range(0.0f, 1.0f)) << "a seed gives one sequence";
 }

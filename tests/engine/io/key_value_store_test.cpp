@@ -20,8 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/support/test_files.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/test_files.h"
 
 namespace engine {
 namespace {
@@ -78,8 +78,7 @@ testing::AssertionResult SameEntries(const Entries& actual, const Entries& expec
   if (same) {
     return testing::AssertionSuccess();
   }
-  return testing::AssertionFailure() << "entries are " << Describe(actual) << "\nexpected   "
-                                     << Describe(expected);
+  return testing::AssertionFailure() << "entries are " << Describe(actual) << "\nexpected   " << Describe(expected);
 }
 
 struct TypedCase {
@@ -374,8 +373,7 @@ TEST(KeyValueStoreTest, FailedSaveKeepsChangesAndTheFileUnchangedUntilALaterSave
     {
       KeyValueStore onDisk(file);
       EXPECT_FALSE(onDisk.setAsidePath());
-      EXPECT_TRUE(SameEntries(onDisk.Entries(), saved))
-          << "a failed save left part of its changes in the file";
+      EXPECT_TRUE(SameEntries(onDisk.Entries(), saved)) << "a failed save left part of its changes in the file";
     }
 
     fault.release(other);
@@ -419,13 +417,11 @@ TEST(KeyValueStoreTest, UnreadableFileIsMovedAsideUntouchedAndAFreshStoreWorks) 
        }},
       {"a prefs table without a unique key",
        [](const fs::path& file) {
-         RawDb(file).Exec(
-             "CREATE TABLE prefs(key TEXT, kind INTEGER, value); INSERT INTO prefs VALUES('a', 0, 1)");
+         RawDb(file).Exec("CREATE TABLE prefs(key TEXT, kind INTEGER, value); INSERT INTO prefs VALUES('a', 0, 1)");
        }},
       {"another program's database",
        [](const fs::path& file) {
-         RawDb(file).Exec(
-             "CREATE TABLE scores(level INTEGER, best INTEGER); INSERT INTO scores VALUES(1, 300)");
+         RawDb(file).Exec("CREATE TABLE scores(level INTEGER, best INTEGER); INSERT INTO scores VALUES(1, 300)");
        }},
       {"a row of unknown kind",
        [](const fs::path& file) {

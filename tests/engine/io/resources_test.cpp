@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "tests/support/test_files.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/test_files.h"
 
 namespace engine {
 namespace {

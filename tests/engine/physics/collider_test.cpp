@@ -163,8 +163,7 @@ TEST(ColliderTest, AMaterialCanBeReadRemovedAndRestored) {
     float peak = -1;
     for (int i = 0; i < 120; ++i) {
       s.Step();
-      if (body->velocity().y > 0)
-        peak = std::max(peak, Y(ball));
+      if (body->velocity().y > 0) peak = std::max(peak, Y(ball));
     }
     return peak;
   };
@@ -186,8 +185,7 @@ TEST(ColliderTest, AMaterialCanBeReadRemovedAndRestored) {
 struct Smasher : engine::Component {
   int smashed = 0;
   void OnCollisionEnter(const engine::Collision& c) override {
-    if (c.collider->object().name() == "floor")
-      return;
+    if (c.collider->object().name() == "floor") return;
     engine::Engine::Current().Destroy(&c.collider->object());
     ++smashed;
     auto* body = object().GetComponent<Rigidbody2D>();
@@ -200,8 +198,7 @@ struct Smasher : engine::Component {
 // Takes the body away from whatever enters, leaving its collider where it is, then switches itself off.
 struct BodySnatcher : engine::Component {
   void OnTriggerEnter(Collider& other) override {
-    if (auto* body = other.attachedRigidbody())
-      engine::Engine::Current().Destroy(body);
+    if (auto* body = other.attachedRigidbody()) engine::Engine::Current().Destroy(body);
     object().SetActive(false);
   }
 };

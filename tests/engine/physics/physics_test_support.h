@@ -32,8 +32,7 @@ inline testing_support::HarnessOptions Options() {
 // The engine may one day add its physics itself; then these find it instead of adding a second one.
 inline engine::PhysicsWorld& EnsurePhysics(engine::Engine& e) {
   engine::RegisterPhysicsComponents(e.registry());
-  if (auto* p = e.Get<engine::PhysicsWorld>())
-    return *p;
+  if (auto* p = e.Get<engine::PhysicsWorld>()) return *p;
   return e.AddSubsystem<engine::PhysicsWorld>(e.project());
 }
 
@@ -51,9 +50,7 @@ struct Reports : engine::Component {
   void OnTriggerEnter(engine::Collider& other) override {
     entries.push_back({"trigger", other.object().name(), 0, {}});
   }
-  void OnTriggerExit(engine::Collider& other) override {
-    entries.push_back({"exit", other.object().name(), 0, {}});
-  }
+  void OnTriggerExit(engine::Collider& other) override { entries.push_back({"exit", other.object().name(), 0, {}}); }
   size_t Count(const std::string& what) const {
     size_t n = 0;
     for (const auto& e : entries)

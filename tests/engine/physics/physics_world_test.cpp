@@ -35,8 +35,7 @@ StackRun RunStack() {
     bool allAsleep = true;
     for (auto* b : bodies)
       allAsleep = allAsleep && b->IsSleeping();
-    if (allAsleep)
-      run.asleepAtFrame = frame;
+    if (allAsleep) run.asleepAtFrame = frame;
   }
   for (auto* b : bodies) {
     const auto& t = b->transform();
@@ -85,9 +84,7 @@ class QueryScene : public ::testing::Test {
     floor.SetLayer(project.LayerIndex("Static"));
     s.Step();
   }
-  uint32_t Mask(std::initializer_list<std::string_view> layers) {
-    return s.engine().project().LayerMask(layers);
-  }
+  uint32_t Mask(std::initializer_list<std::string_view> layers) { return s.engine().project().LayerMask(layers); }
 
   PhysicsScene s;
   engine::SceneObject* far = nullptr;
@@ -101,8 +98,7 @@ std::vector<std::string> HitNames(const std::vector<engine::RaycastHit2D>& hits)
 }
 
 std::vector<std::string> HitName(const std::optional<engine::RaycastHit2D>& hit) {
-  if (!hit)
-    return {};
+  if (!hit) return {};
   return {hit->collider->object().name()};
 }
 

@@ -23,8 +23,7 @@ float Area(const std::vector<Vec2>& p) {
 bool ConvexCounterClockwise(const std::vector<Vec2>& p) {
   for (size_t i = 0; i < p.size(); ++i) {
     const Vec2 a = p[i], b = p[(i + 1) % p.size()], c = p[(i + 2) % p.size()];
-    if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) < -1e-6f)
-      return false;
+    if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) < -1e-6f) return false;
   }
   return Area(p) > 0;
 }
@@ -63,8 +62,8 @@ TEST(PolygonDecompositionTest, PiecesAreConvexSmallAndCoverTheOutline) {
        3,
        3,
        false},
-      {"a convex 20-gon needs several pieces of eight", Circle(20, 1), 3, 4,
-       20 * 0.5f * std::sin(6.2831853f / 20), false},
+      {"a convex 20-gon needs several pieces of eight", Circle(20, 1), 3, 4, 20 * 0.5f * std::sin(6.2831853f / 20),
+       false},
       {"a star",
        {{0, 3},
         {0.7f, 1},
@@ -98,8 +97,7 @@ TEST(PolygonDecompositionTest, PiecesAreConvexSmallAndCoverTheOutline) {
     }
     const float expected = c.area > 0 ? c.area : std::fabs(Area(c.outline));
     EXPECT_NEAR(total, expected, 1e-4f * std::max(1.0f, expected)) << c.name;
-    EXPECT_EQ(engine::DecomposePolygon(c.outline, 8).pieces, result.pieces)
-        << c.name << ": same outline, same cut";
+    EXPECT_EQ(engine::DecomposePolygon(c.outline, 8).pieces, result.pieces) << c.name << ": same outline, same cut";
   }
 }
 

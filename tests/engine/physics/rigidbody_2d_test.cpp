@@ -31,8 +31,7 @@ TEST(Rigidbody2DTest, ABodyAddedAndRemovedAtRunTimeTakesAndGivesBackItsColliders
 
   auto& lift = plank.AddComponent<Rigidbody2D>();
   lift.SetBodyType(RigidbodyType2D::Kinematic);
-  EXPECT_EQ(collider->attachedRigidbody(), &lift)
-      << "a body added at run time takes the collider on its object";
+  EXPECT_EQ(collider->attachedRigidbody(), &lift) << "a body added at run time takes the collider on its object";
   lift.SetVelocity({0, 1});
   s.Step(60);
   EXPECT_NEAR(Y(plank), 1.0f, 0.02f);
@@ -75,15 +74,13 @@ TEST(Rigidbody2DTest, InactiveObjectsAreOutOfTheSimulationAndComeBackAsWritten) 
   body.SetGravityScale(0);
   crate.SetActive(true);
   body.AddImpulse({0, 10});
-  EXPECT_NEAR(body.velocity().y, 5.0f, 1e-4f)
-      << "an impulse right after activation acts in full, with the mass";
+  EXPECT_NEAR(body.velocity().y, 5.0f, 1e-4f) << "an impulse right after activation acts in full, with the mass";
   EXPECT_EQ(body.position(), (Vec2{12, 3}));
   EXPECT_NEAR(body.rotation(), 30.0f, 1e-4f);
   s.Step(30);
   EXPECT_NEAR(crate.transform().position().x, 12.0f, 1e-4f);
   EXPECT_NEAR(Y(crate), 3.0f + 2.5f, 0.01f) << "no gravity, as set while inactive";
-  EXPECT_EQ(Names(s.physics().OverlapPointAll(crate.transform().position().xy())),
-            std::vector<std::string>{"crate"});
+  EXPECT_EQ(Names(s.physics().OverlapPointAll(crate.transform().position().xy())), std::vector<std::string>{"crate"});
 }
 
 TEST(Rigidbody2DTest, RunTimeControlsActOnTheBody) {
@@ -216,8 +213,8 @@ TEST(Rigidbody2DTest, ContinuousDetectionStopsAFastPieceTunnellingThroughAMoving
     body.SetVelocity({120, 0});  // two units a step, Box2D's most
     s.Step(6);
     const float pieceX = piece.transform().position().x, plankX = plank.transform().position().x;
-    EXPECT_EQ(pieceX < plankX, c.stopped) << (c.stopped ? "continuous" : "discrete") << ": the piece is at "
-                                          << pieceX << ", the plank at " << plankX;
+    EXPECT_EQ(pieceX < plankX, c.stopped)
+        << (c.stopped ? "continuous" : "discrete") << ": the piece is at " << pieceX << ", the plank at " << plankX;
   }
 }
 
@@ -246,8 +243,7 @@ TEST(Rigidbody2DTest, SettersRefuseNonFiniteValuesAndClampHugeOnes) {
          ball.SetVelocity({v, 1});
        },
        [&] { return ball.velocity().x; }},
-      {"SetAngularVelocity", [&](float v) { ball.SetAngularVelocity(v); },
-       [&] { return ball.angularVelocity(); }},
+      {"SetAngularVelocity", [&](float v) { ball.SetAngularVelocity(v); }, [&] { return ball.angularVelocity(); }},
       {"AddForce",
        [&](float v) {
          ball.AddForce({0, v});
@@ -259,8 +255,7 @@ TEST(Rigidbody2DTest, SettersRefuseNonFiniteValuesAndClampHugeOnes) {
        },
        [&] { return ball.velocity().x; }},
       {"AddTorque", [&](float v) { ball.AddTorque(v); }, [&] { return ball.angularVelocity(); }},
-      {"AddAngularImpulse", [&](float v) { ball.AddAngularImpulse(v); },
-       [&] { return ball.angularVelocity(); }},
+      {"AddAngularImpulse", [&](float v) { ball.AddAngularImpulse(v); }, [&] { return ball.angularVelocity(); }},
       {"SetMass", [&](float v) { ball.SetMass(v); }, [&] { return ball.mass(); }},
       {"SetGravityScale", [&](float v) { ball.SetGravityScale(v); }, [&] { return ball.gravityScale(); }},
       {"SetLinearDrag", [&](float v) { ball.SetLinearDrag(v); }, [&] { return ball.linearDrag(); }},
@@ -293,8 +288,7 @@ TEST(Rigidbody2DTest, SettersRefuseNonFiniteValuesAndClampHugeOnes) {
        },
        [&] { return box.friction(); }},
       {"SetMotorSpeed", [&](float v) { hinge.SetMotorSpeed(v); }, [&] { return hinge.motorSpeed(); }},
-      {"SetMaxMotorTorque", [&](float v) { hinge.SetMaxMotorTorque(v); },
-       [&] { return hinge.maxMotorTorque(); }},
+      {"SetMaxMotorTorque", [&](float v) { hinge.SetMaxMotorTorque(v); }, [&] { return hinge.maxMotorTorque(); }},
       {"SetAnchor",
        [&](float v) {
          hinge.SetAnchor({v, 0});
@@ -308,9 +302,9 @@ TEST(Rigidbody2DTest, SettersRefuseNonFiniteValuesAndClampHugeOnes) {
   };
   auto allFinite = [&] {
     for (auto* b : s.world().FindObjectsOfType<Rigidbody2D>()) {
-      if (!std::isfinite(b->position().x) || !std::isfinite(b->position().y) ||
-          !std::isfinite(b->rotation()) || !std::isfinite(b->velocity().x) ||
-          !std::isfinite(b->velocity().y) || !std::isfinite(b->angularVelocity())) {
+      if (!std::isfinite(b->position().x) || !std::isfinite(b->position().y) || !std::isfinite(b->rotation()) ||
+          !std::isfinite(b->velocity().x) || !std::isfinite(b->velocity().y) ||
+          !std::isfinite(b->angularVelocity())) {
         return false;
       }
     }

@@ -32,8 +32,10 @@ TEST(CameraTest, ScreenWorldAndViewportPointsMapBothWays) {
     ExpectNear(c.view.ScreenToWorld(c.screen), c.world, c.what);
     ExpectNear(c.view.WorldToScreen(c.world), c.screen, c.what, 1e-2f);
     const Vec2 viewport = c.view.WorldToViewport(c.world);
-    ExpectNear(viewport, {c.screen.x / static_cast<float>(c.view.screenWidth),
-                          c.screen.y / static_cast<float>(c.view.screenHeight)}, c.what);
+    ExpectNear(
+        viewport,
+        {c.screen.x / static_cast<float>(c.view.screenWidth), c.screen.y / static_cast<float>(c.view.screenHeight)},
+        c.what);
     ExpectNear(c.view.ViewportToWorld(viewport), c.world, c.what);
   }
   // The drawing target has y down: the world's top edge is row 0.

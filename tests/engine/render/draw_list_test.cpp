@@ -14,9 +14,9 @@ TEST(DrawListTest, SortsByLayerOrderSequenceSubOrderThenAddOrder) {
   };
   // Listed in the order they must come out; added in a shuffled order below.
   const Entry sorted[] = {
-      {{0, 5, 9, 0}, 1},      {{1, -30000, 9, 0}, 2}, {{1, -30000, 10, 0}, 3}, {{1, 0, 2, -1}, 4},
-      {{1, 0, 2, 0}, 5},      {{1, 0, 2, 0}, 6},      {{1, 0, 2, 7}, 7},       {{1, 10000, 0, 0}, 8},
-      {{2, -2147483647, 0, 0}, 9},
+      {{0, 5, 9, 0}, 1},  {{1, -30000, 9, 0}, 2}, {{1, -30000, 10, 0}, 3},
+      {{1, 0, 2, -1}, 4}, {{1, 0, 2, 0}, 5},      {{1, 0, 2, 0}, 6},
+      {{1, 0, 2, 7}, 7},  {{1, 10000, 0, 0}, 8},  {{2, -2147483647, 0, 0}, 9},
   };
   const int addOrder[] = {7, 4, 2, 8, 0, 5, 3, 6, 1};  // indexes into sorted: ids 5 and 6 tie, 5 is added first
   DrawList list;
@@ -30,7 +30,8 @@ TEST(DrawListTest, SortsByLayerOrderSequenceSubOrderThenAddOrder) {
     list.Sort();
     ASSERT_EQ(list.size(), std::size(sorted));
     for (size_t i = 0; i < list.size(); ++i)
-      EXPECT_EQ(static_cast<int>(list.items()[i].quad.color.r), sorted[i].id) << "position " << i << ", round " << round;
+      EXPECT_EQ(static_cast<int>(list.items()[i].quad.color.r), sorted[i].id)
+          << "position " << i << ", round " << round;
   }
 }
 

@@ -35,22 +35,25 @@ TEST(RendererTest, SortingFollowsLayerThenOrderThenCreationAndChangesTakeEffectN
   RenderHarness h;
   ASSERT_TRUE(h.engine().scenes().LoadNow("shot"));
   h.harness.Step();
-  for (const Sample& s : kShotSamples) EXPECT_TRUE(Near(s.what, h.Pixel(s.world), s.expected));
+  for (const Sample& s : kShotSamples)
+    EXPECT_TRUE(Near(s.what, h.Pixel(s.world), s.expected));
 
   // The drawn order itself: keys never go down along the list.
   const auto& items = h.renderer.drawList().items();
   for (size_t i = 1; i < items.size(); ++i) {
     const auto &a = items[i - 1].key, &b = items[i].key;
-    EXPECT_LE(std::tie(a.sortingLayer, a.sortingOrder, a.sequence), std::tie(b.sortingLayer, b.sortingOrder, b.sequence))
+    EXPECT_LE(std::tie(a.sortingLayer, a.sortingOrder, a.sequence),
+              std::tie(b.sortingLayer, b.sortingOrder, b.sequence))
         << "draw " << i;
   }
 
   auto& e = h.engine();
-  RendererOf(e, "OrderOne")->SetSortingOrder(3);                       // now above OrderTwo
+  RendererOf(e, "OrderOne")->SetSortingOrder(3);                            // now above OrderTwo
   ASSERT_TRUE(RendererOf(e, "DefaultHigh")->SetSortingLayerName("Front"));  // same layer, higher order: above
   RendererOf(e, "EarlierTie")->SetSortingOrder(1);
   EXPECT_FALSE(RendererOf(e, "LaterTie")->SetSortingLayerName("NoSuchLayer"));
-  EXPECT_EQ(RendererOf(e, "LaterTie")->sortingLayerName(), "Default") << "an unknown layer leaves the layer as it was";
+  EXPECT_EQ(RendererOf(e, "LaterTie")->sortingLayerName(), "Default")
+      << "an unknown layer leaves the layer as it was";
   h.harness.Step();
   EXPECT_TRUE(Near("order raised at run time", h.Pixel({-3, -2}), kRed));
   EXPECT_TRUE(Near("layer changed at run time", h.Pixel({-6, -2}), kBlue));
@@ -77,13 +80,15 @@ TEST(RendererTest, SpritesComingAndGoingAreDrawnOnlyWhileAliveActiveAndEnabled) 
   }
   h.harness.Step();
   EXPECT_TRUE(Near("made at run time", h.Pixel({6, 2}), {0, 0, 255}));
-  for (int i = 1; i < 40; i += 3) e.Destroy(made[static_cast<size_t>(i)].get());
+  for (int i = 1; i < 40; i += 3)
+    e.Destroy(made[static_cast<size_t>(i)].get());
   h.harness.Step();
   EXPECT_TRUE(Near("the last one survives", h.Pixel({6, 2}), {0, 0, 255}));
   made[39]->SetActive(false);
   h.harness.Step();
   EXPECT_TRUE(Near("deactivated: the one below shows", h.Pixel({6, 2}), kRed));
-  for (const auto& o : made) o.With([](engine::SceneObject& x) { x.GetComponent<engine::SpriteRenderer>()->SetEnabled(false); });
+  for (const auto& o : made)
+    o.With([](engine::SceneObject& x) { x.GetComponent<engine::SpriteRenderer>()->SetEnabled(false); });
   h.harness.Step();
   EXPECT_TRUE(Near("all disabled", h.Pixel({6, 2}), kBack));
 
@@ -120,9 +125,9 @@ TEST(RendererTest, BrokenAndMissingTexturesAreReportedOnceByNameAndDrawnMagenta)
 
 TEST(RendererTest, SpriteAndLayerMistakesInAFileNameTheFieldAndWhatIsWrong) {
   RenderHarness h;
-  const engine::ReadContext::Services services{
-      [](const std::string&) { return nullptr; }, [](const std::string&) { return false; },
-      [](const std::string&) { return false; }};
+  const engine::ReadContext::Services services{[](const std::string&) { return nullptr; },
+                                               [](const std::string&) { return false; },
+                                               [](const std::string&) { return false; }};
   struct Case {
     const char* json;
     const char* message;

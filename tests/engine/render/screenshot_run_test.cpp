@@ -21,14 +21,16 @@ namespace fs = std::filesystem;
 
 std::string Quote(const std::string& s) {
   std::string q = "'";
-  for (char ch : s) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  for (char ch : s)
+    q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
   return q + "'";
 }
 
 // Runs a command line (words quoted here), its output into the scratch folder; returns the exit code.
 int RunCommand(const std::vector<std::string>& words, const fs::path& scratch) {
   std::string command;
-  for (const auto& w : words) command += (command.empty() ? "" : " ") + (w == "env" ? w : Quote(w));
+  for (const auto& w : words)
+    command += (command.empty() ? "" : " ") + (w == "env" ? w : Quote(w));
   command += " >" + Quote((scratch / "out.txt").string()) + " 2>&1 </dev/null";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -40,8 +42,14 @@ std::string Output(const fs::path& scratch) {
 }
 
 std::vector<std::string> Game(const fs::path& scratch, const std::string& shot, std::vector<std::string> extra) {
-  std::vector<std::string> words = {GRUMBLENOOK_BINARY, "--content", kContent.string(), "--data-dir",
-                                    (scratch / "data").string(), "--frames", "5", "--screenshot",
+  std::vector<std::string> words = {GRUMBLENOOK_BINARY,
+                                    "--content",
+                                    kContent.string(),
+                                    "--data-dir",
+                                    (scratch / "data").string(),
+                                    "--frames",
+                                    "5",
+                                    "--screenshot",
                                     (scratch / shot).string()};
   words.insert(words.end(), extra.begin(), extra.end());
   return words;

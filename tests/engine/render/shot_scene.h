@@ -78,8 +78,8 @@ inline ::testing::AssertionResult Near(const std::string& what, Rgb got, Rgb exp
       std::abs(got.b - expected.b) <= tolerance)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << what << ": got (" << got.r << ", " << got.g << ", " << got.b
-                                       << "), expected (" << expected.r << ", " << expected.g << ", "
-                                       << expected.b << ")";
+                                       << "), expected (" << expected.r << ", " << expected.g << ", " << expected.b
+                                       << ")";
 }
 
 // A pixel of a picture at a logical screen point (origin bottom-left, y up).
@@ -103,7 +103,8 @@ inline void ExpectShotPicture(const std::filesystem::path& png) {
   EXPECT_EQ(picture->w, 1920);
   EXPECT_EQ(picture->h, 1080);
   if (picture->w == 1920 && picture->h == 1080) {
-    for (const Sample& s : kShotSamples) EXPECT_TRUE(Near(s.what, PixelAt(picture, ScreenOf(s.world)), s.expected));
+    for (const Sample& s : kShotSamples)
+      EXPECT_TRUE(Near(s.what, PixelAt(picture, ScreenOf(s.world)), s.expected));
   }
   SDL_FreeSurface(picture);
 }

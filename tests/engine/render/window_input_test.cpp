@@ -73,7 +73,8 @@ struct Fixture {
   }
   engine::Input& in() { return h.engine().input(); }
   void Frame(std::initializer_list<SDL_Event> events) {
-    for (const SDL_Event& e : events) input.Handle(e);
+    for (const SDL_Event& e : events)
+      input.Handle(e);
     h.harness.Step();
   }
 };

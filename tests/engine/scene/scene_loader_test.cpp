@@ -22,7 +22,9 @@ enum class Mood { Calm, Angry };
 struct Seat {
   engine::Vec2 offset;
   engine::Ref<engine::SceneObject> marker;
-  static void Describe(engine::RecordTable<Seat>& t) { t.Field("offset", &Seat::offset).Field("marker", &Seat::marker); }
+  static void Describe(engine::RecordTable<Seat>& t) {
+    t.Field("offset", &Seat::offset).Field("marker", &Seat::marker);
+  }
 };
 
 class Everything : public engine::Component {
@@ -149,17 +151,16 @@ TEST(SceneLoaderTest, EveryMistakeNamesTheFileTheObjectAndTheField) {
   const Case cases[] = {
       {R"([{"name": "Root", "children": [{"name": "Kid", "components": [{"type": "Recorder", "lable": "x"}]}]}])",
        {"scenes/s.json", "Root/Kid", "Recorder", "lable", "unknown field"}},
-      {R"([{"name": "R", "components": [{"type": "NoSuchThing"}]}])", {"scenes/s.json", "'R'", "NoSuchThing", "unknown"}},
+      {R"([{"name": "R", "components": [{"type": "NoSuchThing"}]}])",
+       {"scenes/s.json", "'R'", "NoSuchThing", "unknown"}},
       {R"([{"name": "R", "components": [{"type": "Everything", "count": 1.5}]}])", {"'R'", "count", "whole number"}},
       {R"([{"name": "R", "components": [{"type": "Everything", "flag": "yes"}]}])", {"'R'", "flag", "true or false"}},
       {R"([{"name": "R", "components": [{"type": "Everything", "mood": "Sleepy"}]}])", {"mood", "Sleepy", "Calm"}},
       {R"([{"name": "R", "components": [{"type": "Everything", "recorder": "R/Nobody"}]}])",
        {"'R'", "recorder", "R/Nobody"}},
-      {R"([{"name": "R", "components": [{"type": "Everything", "recorder": "R"}]}])",
-       {"recorder", "no component"}},
+      {R"([{"name": "R", "components": [{"type": "Everything", "recorder": "R"}]}])", {"recorder", "no component"}},
       {R"([{"name": "R", "components": [{"type": "Everything", "piece": "Barrel"}]}])", {"piece", "Barrel"}},
-      {R"([{"name": "R", "components": [{"type": "Everything", "seats": [{"offset": [1]}]}]}])",
-       {"seats[0].offset"}},
+      {R"([{"name": "R", "components": [{"type": "Everything", "seats": [{"offset": [1]}]}]}])", {"seats[0].offset"}},
       {R"([{"name": "R", "components": [{"type": "Everything", "onClick": [{"object": "R", "method": "Fly"}]}]}])",
        {"onClick[0]", "Fly"}},
       {R"([{"name": "R", "tag": "Hero"}])", {"'R'", "Hero", "tag"}},
@@ -176,7 +177,8 @@ TEST(SceneLoaderTest, EveryMistakeNamesTheFileTheObjectAndTheField) {
       h->engine().loader().BuildScene("scenes/s.json");
       ADD_FAILURE() << "loaded: " << c.objects;
     } catch (const engine::ContentError& e) {
-      for (const auto& m : c.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
+      for (const auto& m : c.mentions)
+        EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
     }
     // A broken file leaves nothing behind, and the scene manager keeps the current scene.
     h->Step();

@@ -96,8 +96,7 @@ TEST(TweenTest, ATweenStartedInUpdateTakesItsWholeTimeFromTheNextFrame) {
   // Update runs before the tween pass of the same frame; that pass must not already count a frame for it.
   struct Starter : engine::Component {
     void Update() override {
-      if (engine::Engine::Current().time().frameCount == 5)
-        Tween::MoveTo(&object(), {1, 0, 0}, 0.5f).Local();
+      if (engine::Engine::Current().time().frameCount == 5) Tween::MoveTo(&object(), {1, 0, 0}, 0.5f).Local();
     }
   };
   Fixture f;
@@ -245,8 +244,7 @@ TEST(TweenTest, ShakesPutTheRestPoseBackHoweverTheyEnd) {
       f.obj.transform().SetLocalRotation(15);
       const Pose rest = poseOf(f.obj);
       TweenHandle shake = start(&f.obj, 0.5f).Name("shakePlusTween");
-      if (end == End::StoppedByName || end == End::StoppedAll)
-        shake.Loop();
+      if (end == End::StoppedByName || end == End::StoppedAll) shake.Loop();
       bool moved = false;
       for (int i = 0; i < 10; ++i) {
         f.h.Step();
@@ -338,8 +336,7 @@ TEST(TweenTest, CallbacksMayStartAndStopTweensOnTheirOwnObject) {
       .Ease("linear")
       .Name("monsterRotation")
       .OnUpdate([&] {
-        if (f.obj.transform().localRotation() > 45)
-          Tween::StopByName(&f.obj, "monsterRotation");
+        if (f.obj.transform().localRotation() > 45) Tween::StopByName(&f.obj, "monsterRotation");
       })
       .OnComplete([&] { completed = true; });
   f.h.Step(90);

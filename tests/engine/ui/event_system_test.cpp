@@ -48,7 +48,7 @@ TEST(EventSystemTest, ThePointerHitsTheTopmostElementOfTheTopmostCanvasThatListe
 
   auto& high = h.MakeCanvas("High", 5);
   auto& highBox = h.MakeBox(high.object(), "HighBox", {100, 0}, {200, 200});
-  h.MakeBox(highBox, "Badge", {0, 60}, {40, 40});  // a child covers its parent
+  h.MakeBox(highBox, "Badge", {0, 60}, {40, 40});           // a child covers its parent
   h.MakeBox(high.object(), "Cover", {100, 0}, {100, 100});  // a later sibling covers both
   auto& decor = h.MakeBox(high.object(), "Decor", {-150, 0}, {100, 100});
   decor.GetComponent<engine::Image>()->raycastTarget = false;
@@ -68,13 +68,13 @@ TEST(EventSystemTest, ThePointerHitsTheTopmostElementOfTheTopmostCanvasThatListe
   h.MakeBox(deaf.object(), "DeafBox", {0, 0}, {1920, 1080});
 
   struct Case {
-    Vec2 at;  // from the screen's centre
+    Vec2 at;               // from the screen's centre
     const char* expected;  // nullptr: nothing
   };
   const Case cases[] = {
-      {{100, 0}, "Cover"},      {{160, 0}, "HighBox"},  {{100, 70}, "Badge"},     {{100, 45}, "Cover"},
-      {{-150, 0}, "LowBox"},    {{-150, 150}, "LowBox"}, {{-150, -150}, "LowBox"}, {{0, 300}, "FrontBox"},
-      {{300, 0}, nullptr},      {{-199, 199}, "LowBox"},
+      {{100, 0}, "Cover"},   {{160, 0}, "HighBox"},   {{100, 70}, "Badge"},     {{100, 45}, "Cover"},
+      {{-150, 0}, "LowBox"}, {{-150, 150}, "LowBox"}, {{-150, -150}, "LowBox"}, {{0, 300}, "FrontBox"},
+      {{300, 0}, nullptr},   {{-199, 199}, "LowBox"},
   };
   for (const Case& c : cases) {
     engine::SceneObject* hit = h.events().ElementAt(Screen(c.at.x, c.at.y));

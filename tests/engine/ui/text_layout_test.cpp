@@ -35,7 +35,8 @@ TextLayoutRequest Request(std::string_view text, float width, TextAnchor alignme
 
 std::vector<int> LineStarts(const engine::TextLayout& layout) {
   std::vector<int> out;
-  for (const auto& l : layout.metrics.lines) out.push_back(l.startCharIdx);
+  for (const auto& l : layout.metrics.lines)
+    out.push_back(l.startCharIdx);
   return out;
 }
 
@@ -58,7 +59,8 @@ TEST(TextLayoutTest, ColourTagsAreMarkedAndKeepTheirPlaceInTheSource) {
   for (const Case& c : cases) {
     const auto chars = engine::ParseMarkup(c.source);
     std::string mask;
-    for (const auto& ch : chars) mask += ch.tag ? 't' : '.';
+    for (const auto& ch : chars)
+      mask += ch.tag ? 't' : '.';
     EXPECT_EQ(mask, c.tagMask) << c.source;
     EXPECT_EQ(chars.back().color.has_value(), c.colouredLast) << c.source;
   }
@@ -96,7 +98,8 @@ TEST(TextLayoutTest, LinesStartAtSourceIndicesWithTagsCounted) {
   EXPECT_FLOAT_EQ(m.characters[24].width, 10);
   EXPECT_FLOAT_EQ(m.characters[25].cursorX, 10);
   // The glyphs of the link carry its colour; the rest do not.
-  for (const auto& g : layout.glyphs) EXPECT_EQ(g.color.has_value(), g.charIndex >= 24 && g.charIndex < 30) << g.charIndex;
+  for (const auto& g : layout.glyphs)
+    EXPECT_EQ(g.color.has_value(), g.charIndex >= 24 && g.charIndex < 30) << g.charIndex;
 
   // On one wide line, "p" sits right after "Read the ", tags in between adding nothing.
   layout = LayOutText(Request(text, 1000));

@@ -132,7 +132,11 @@ TEST(TextTest, TheTextureIsRenderedAgainOnlyWhenTextFontSizeOrColourChange) {
       {"text", [&] { label.text = "Changed"; }, 2},
       {"same text again", [&] { label.text = "Changed"; }, 2},
       {"size", [&] { label.fontSize = 60; }, 3},
-      {"colour", [&] { label.SetColor({1, 0, 0, 0.5f}); }, 4},
+      {"colour",
+       [&] {
+         label.SetColor({1, 0, 0, 0.5f});
+       },
+       4},
       {"face", [&] { label.UseAlternativeFont(); }, 5},
       {"line spacing", [&] { label.lineSpacing = 1.5f; }, 6},
   };

@@ -91,6 +91,8 @@ class UiHarness {
 };
 
 // The screen point at the centre of the canvas (1920x1080 screen: (960, 540)) plus an offset in pixels.
-inline engine::Vec2 Screen(float dx, float dy) { return {960.0f + dx, 540.0f + dy}; }
+inline engine::Vec2 Screen(float dx, float dy) {
+  return {960.0f + dx, 540.0f + dy};
+}
 
 }  // namespace ui_test

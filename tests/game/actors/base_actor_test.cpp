@@ -42,9 +42,11 @@ class BaseActorTest : public ::testing::Test {
 
 TEST_F(BaseActorTest, FireTakesLivesUntilNoneAreLeftAndNoLivesRunsOnce) {
   auto& actor = Make("monster").AddComponent<Recorder>();
-  for (int tick = 0; tick < 12; ++tick) actor.DecreaseLive(10);
+  for (int tick = 0; tick < 12; ++tick)
+    actor.DecreaseLive(10);
   std::vector<std::string> expected;
-  for (int left = 90; left >= 10; left -= 10) expected.push_back("hurt " + std::to_string(left));
+  for (int left = 90; left >= 10; left -= 10)
+    expected.push_back("hurt " + std::to_string(left));
   expected.push_back("none 0");  // exactly 0 counts as run out
   EXPECT_EQ(actor.calls, expected);
   EXPECT_FALSE(actor.canDecreaseLives());
@@ -109,7 +111,8 @@ TEST_F(BaseActorTest, TheMainChildIsTheFirstChildWhoseNameOccursInTheActors) {
   };
   for (const Case& c : cases) {
     engine::SceneObject& o = Make(c.actor);
-    for (const char* child : c.children) world().CreateObject(child).SetParent(&o, false);
+    for (const char* child : c.children)
+      world().CreateObject(child).SetParent(&o, false);
     auto& actor = o.AddComponent<Recorder>();
     actor.InitMainChild();
     engine::Transform* main = actor.GetMainChild();

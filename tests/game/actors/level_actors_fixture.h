@@ -19,8 +19,8 @@
 #include "game/level/level_controller.h"
 #include "game/shell/constants.h"
 #include "game/shell/notification_center.h"
-#include "tests/support/quiet_level.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/quiet_level.h"
 
 namespace test {
 

@@ -54,16 +54,25 @@ TEST(ContentCheckerTest, EachKindOfMistakeIsOneLineNamingTheFileAndTheFault) {
   };
   const Case cases[] = {
       {"a component type that does not exist",
-       [](const fs::path& c) { Replace(c / "scenes/_GDPR.json", R"({"type": "SetCanvasToMainCamera"})", R"({"type": "Nope"})"); },
+       [](const fs::path& c) {
+         Replace(c / "scenes/_GDPR.json", R"({"type": "SetCanvasToMainCamera"})", R"({"type": "Nope"})");
+       },
        {"scenes/_GDPR.json", "ConsentScreen", "Nope"}},
       {"a broken template",
-       [](const fs::path& c) { Write(c / "templates/crate.json", R"({"name": "crate", "components": [{"type": "Image", "colour": 1}]})"); },
+       [](const fs::path& c) {
+         Write(c / "templates/crate.json", R"({"name": "crate", "components": [{"type": "Image", "colour": 1}]})");
+       },
        {"templates/crate.json", "colour"}},
       {"an animation with an unknown property",
-       [](const fs::path& c) { Replace(c / "animations/quorvane_logo.json", R"("property": "alpha")", R"("property": "glow")"); },
+       [](const fs::path& c) {
+         Replace(c / "animations/quorvane_logo.json", R"("property": "alpha")", R"("property": "glow")");
+       },
        {"animations/quorvane_logo.json", "glow"}},
       {"a language entry without its text",
-       [](const fs::path& c) { Replace(c / "localization/English.xml", R"(<loc name="_loc_consentOk" text="OK"/>)", R"(<loc name="_loc_consentOk"/>)"); },
+       [](const fs::path& c) {
+         Replace(c / "localization/English.xml", R"(<loc name="_loc_consentOk" text="OK"/>)",
+                 R"(<loc name="_loc_consentOk"/>)");
+       },
        {"localization/English.xml", "_loc_consentOk", "no \"text\""}},
       {"a line spacing with a comma",
        [](const fs::path& c) { Replace(c / "localization/English.xml", R"(lineSpace="1.1")", R"(lineSpace="1,1")"); },

@@ -7,8 +7,8 @@
 
 #include "engine/core/scene_object.h"
 #include "game/level/level_controller.h"
-#include "tests/support/quiet_level.h"
 #include "game/shell/notification_center.h"
+#include "tests/support/quiet_level.h"
 
 namespace level_test {
 

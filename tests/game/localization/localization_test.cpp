@@ -143,8 +143,7 @@ TEST(LocalizationTable, LineSpaceReadsTheSameUnderACommaDecimalLocale) {
       break;
     }
   }
-  if (found == nullptr)
-    GTEST_SKIP() << "no comma-decimal locale is installed on this machine";
+  if (found == nullptr) GTEST_SKIP() << "no comma-decimal locale is installed on this machine";
   struct Restore {
     std::string locale;
     ~Restore() { std::setlocale(LC_NUMERIC, locale.c_str()); }
@@ -211,8 +210,7 @@ TEST(Localization, LanguageIndicesAndNamesAreFixed) {
 }
 
 TEST(Localization, LoadsTheLanguageFileOrFallsBackToEnglish) {
-  const engine::Resources resources(std::filesystem::path(GRUMBLENOOK_FIXTURES_DIR) / "localization" /
-                                    "content");
+  const engine::Resources resources(std::filesystem::path(GRUMBLENOOK_FIXTURES_DIR) / "localization" / "content");
   struct Case {
     const char* asked;
     const char* loaded;
@@ -246,8 +244,7 @@ TEST(Localization, LoadsTheLanguageFileOrFallsBackToEnglish) {
 
 TEST(Localization, WithNoReadableEnglishEveryLookupShowsItsKey) {
   test::LogCapture log;
-  const engine::Resources resources(std::filesystem::path(GRUMBLENOOK_FIXTURES_DIR) / "localization" /
-                                    "nothing");
+  const engine::Resources resources(std::filesystem::path(GRUMBLENOOK_FIXTURES_DIR) / "localization" / "nothing");
   const LoadedLanguage loaded = LoadLanguage(resources, "German");
   EXPECT_EQ(loaded.language, "English");
   EXPECT_EQ(loaded.table.size(), 0u);
@@ -276,8 +273,7 @@ TEST(LocalizationContent, EveryShippedLanguageLoadsCleanlyWithTheKeysOfEnglish) 
 
   for (int i = 1; i < kLanguageCount; ++i) {
     const std::string_view name = LanguageName(*LanguageFromIndex(i));
-    if (!Content().Find("localization/" + std::string(name)))
-      continue;
+    if (!Content().Find("localization/" + std::string(name))) continue;
     SCOPED_TRACE(name);
     log.clear();
     const LoadedLanguage other = LoadLanguage(Content(), name);
@@ -294,16 +290,12 @@ TEST(LocalizationContent, ConsentLinkWordsAreMarkedOneByOne) {
   std::map<std::string, int> linkWords;
   std::string word;
   auto endWord = [&] {
-    const bool opensS = word.find("#s1#") != std::string::npos,
-               closesS = word.find("#s2#") != std::string::npos;
-    const bool opensA = word.find("#a1#") != std::string::npos,
-               closesA = word.find("#a2#") != std::string::npos;
+    const bool opensS = word.find("#s1#") != std::string::npos, closesS = word.find("#s2#") != std::string::npos;
+    const bool opensA = word.find("#a1#") != std::string::npos, closesA = word.find("#a2#") != std::string::npos;
     EXPECT_EQ(opensS, closesS) << "word \"" << word << "\"";
     EXPECT_EQ(opensA, closesA) << "word \"" << word << "\"";
-    if (opensS && closesS)
-      ++linkWords["s"];
-    if (opensA && closesA)
-      ++linkWords["a"];
+    if (opensS && closesS) ++linkWords["s"];
+    if (opensA && closesA) ++linkWords["a"];
     word.clear();
   };
   for (char ch : consent.text) {

@@ -61,8 +61,7 @@ class UITextLocalizatorTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(game::StartRun(harness_.engine(), {}, std::nullopt));
-    ASSERT_TRUE(
-        harness_.StepUntil([&] { return harness_.engine().scenes().activeSceneName() == "_GDPR"; }, 5));
+    ASSERT_TRUE(harness_.StepUntil([&] { return harness_.engine().scenes().activeSceneName() == "_GDPR"; }, 5));
     ASSERT_EQ(game::Utils::appLanguage(), "German");
   }
 

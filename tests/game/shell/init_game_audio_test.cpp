@@ -40,8 +40,7 @@ std::string ClipOf(const engine::AudioSource& source) {
 }
 
 bool Boot(EngineHarness& harness) {
-  if (!game::StartRun(harness.engine(), {}, std::nullopt))
-    return false;
+  if (!game::StartRun(harness.engine(), {}, std::nullopt)) return false;
   return harness.StepUntil([&] { return harness.engine().scenes().activeSceneName() == "_GDPR"; }, 5);
 }
 
@@ -110,8 +109,7 @@ TEST(InitGameAudioStartUpTest, StartUpReadsBothSettingsAndSelectsTheirMixAtOnce)
     EXPECT_EQ(root->musicOn, c.musicOn);
     EXPECT_EQ(root->uiSoundsOn, c.soundsOn);
     EXPECT_EQ(root->gameSoundsOn, c.soundsOn);
-    EXPECT_FLOAT_EQ(root->maxMusicVolume, kBootMusicVolume)
-        << "the music source's volume as the scene set it";
+    EXPECT_FLOAT_EQ(root->maxMusicVolume, kBootMusicVolume) << "the music source's volume as the scene set it";
     const engine::AudioMixer& mixer = engine::AudioSystem::Current()->mixer();
     EXPECT_EQ(mixer.snapshot(), c.snapshot);
     EXPECT_FALSE(mixer.transitioning());
@@ -273,8 +271,7 @@ TEST_F(InitGameAudioTest, TurningMusicBackOnRestartsItUnlessItMustStaySilent) {
     root_->MusicSwitchHandler();
     ASSERT_FALSE(music_->isPlaying());
     root_->dontStartMusicWhenValidation = c.dontStart;
-    if (c.clearClip)
-      music_->SetClip(std::shared_ptr<const engine::AudioClip>());
+    if (c.clearClip) music_->SetClip(std::shared_ptr<const engine::AudioClip>());
 
     root_->MusicSwitchHandler();
     EXPECT_TRUE(root_->musicOn);
@@ -296,10 +293,8 @@ TEST_F(InitGameAudioTest, EachSwitchTogglesItsStoredSettingAppliesItAndFlushesIt
   };
   // Only a stored 1 is on, so anything else toggles to 1.
   const Case cases[] = {
-      {true, 1, 0, 1, "UIOnGameOnMusicOff", "allEnable"},
-      {true, 0, 1, 0, "allEnable", "UIOnGameOnMusicOff"},
-      {true, 2, 1, 0, "allEnable", "UIOnGameOnMusicOff"},
-      {false, 1, 0, 1, "UIOnGameOffMusicOn", "allEnable"},
+      {true, 1, 0, 1, "UIOnGameOnMusicOff", "allEnable"},   {true, 0, 1, 0, "allEnable", "UIOnGameOnMusicOff"},
+      {true, 2, 1, 0, "allEnable", "UIOnGameOnMusicOff"},   {false, 1, 0, 1, "UIOnGameOffMusicOn", "allEnable"},
       {false, -3, 1, 0, "allEnable", "UIOnGameOffMusicOn"},
   };
   for (const auto& c : cases) {
@@ -311,8 +306,7 @@ TEST_F(InitGameAudioTest, EachSwitchTogglesItsStoredSettingAppliesItAndFlushesIt
     ASSERT_TRUE(store().Save());
     auto toggle = [&] { c.music ? root_->MusicSwitchHandler() : root_->SoundSwitchHandler(); };
 
-    for (const auto& [expected, mix] :
-         {std::pair{c.first, c.firstSnapshot}, std::pair{c.second, c.secondSnapshot}}) {
+    for (const auto& [expected, mix] : {std::pair{c.first, c.firstSnapshot}, std::pair{c.second, c.secondSnapshot}}) {
       toggle();
       EXPECT_EQ(store().GetInt(key), expected);
       EXPECT_EQ(engine::KeyValueStore(store().file()).GetInt(key), expected) << "not flushed to the file";

@@ -21,8 +21,7 @@ struct Listener : engine::Tracked {
   void Handle(engine::SceneObject* arg) {
     journal->push_back(name);
     lastArg = arg;
-    if (reaction)
-      reaction();
+    if (reaction) reaction();
   }
   void Other(engine::SceneObject*) { journal->push_back(name + ".other"); }
   void Destroy() { Untrack(); }
@@ -133,8 +132,7 @@ TEST(NotificationCenter, DeliveryFollowsTheListAsItChanges) {
          w.center.addCallback("X", H(w.a));
          w.center.addCallback("X", H(w.b));
          w.a.reaction = [&w, once = true]() mutable {
-           if (std::exchange(once, false))
-             w.center.postNotification("X", nullptr);
+           if (std::exchange(once, false)) w.center.postNotification("X", nullptr);
          };
        },
        {"a", "a", "b", "b"},

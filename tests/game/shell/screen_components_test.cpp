@@ -88,8 +88,8 @@ class ScreenComponentsTest : public ::testing::Test {
     }
     const uint64_t loads = scenes.loadCount();
     scenes.Load(kScene);
-    ASSERT_TRUE(harness.StepUntil(
-        [&] { return scenes.loadCount() > loads && scenes.activeSceneName() == kScene; }, 5));
+    ASSERT_TRUE(
+        harness.StepUntil([&] { return scenes.loadCount() > loads && scenes.activeSceneName() == kScene; }, 5));
   }
 
   static engine::SceneObject* Find(EngineHarness& harness, const char* name) {
@@ -110,8 +110,7 @@ TEST_F(ScreenComponentsTest, FirstFrameSetUpOfTheCanvasTheVersionAndTheShift) {
   ASSERT_TRUE(InitGame::cameraGame);
   EXPECT_EQ(screen->GetComponent<engine::Canvas>()->worldCamera.get(), InitGame::cameraGame.get());
 
-  EXPECT_EQ(Find(harness, "Version")->GetComponent<engine::Text>()->text,
-            "v. " + harness.engine().app().version());
+  EXPECT_EQ(Find(harness, "Version")->GetComponent<engine::Text>()->text, "v. " + harness.engine().app().version());
 
   auto* shifted = Find(harness, "Shifted")->GetComponent<engine::RectTransform>();
   // Added to the position the file gives, and only once.

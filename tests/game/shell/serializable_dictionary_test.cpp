@@ -45,10 +45,9 @@ TEST(SerializableDictionary, ListsOfDifferentLengthsAreReportedAndLeaveTheMapEmp
   d.values = {"1", "2"};
   EXPECT_FALSE(d.OnAfterDeserialize());
   EXPECT_TRUE(d.empty());
-  EXPECT_EQ(log.errors(),
-            std::vector<std::string>{
-                "there are 3 keys and 2 values after deserialization. Make sure that both key and "
-                "value types are serializable."});
+  EXPECT_EQ(log.errors(), std::vector<std::string>{
+                              "there are 3 keys and 2 values after deserialization. Make sure that both key and "
+                              "value types are serializable."});
 }
 
 TEST(SerializableDictionary, ARepeatedKeyKeepsItsFirstValueAndIsReported) {

@@ -73,17 +73,16 @@ TEST(CountLevelsTest, CountsRoomLevelsByTheirHighestNumberAndEliminatorLevels) {
 }
 
 TEST(CountLevelsTest, OrderOfTheListDoesNotMatter) {
-  game::LevelTables t =
-      game::Utils::CountLevels(Entries({"scenes/3-9.json", "scenes/3-2.json", "scenes/10-1.json"}));
+  game::LevelTables t = game::Utils::CountLevels(Entries({"scenes/3-9.json", "scenes/3-2.json", "scenes/10-1.json"}));
   EXPECT_EQ(t.roomsWithLevelCount, (std::map<int, int>{{3, 9}, {10, 1}}));
   EXPECT_EQ(t.cannonLevelCount, 3);
 }
 
 TEST(CountLevelsTest, IgnoresScenesThatAreNotLevels) {
   auto paths = TwoRooms();
-  for (const char* p : {"scenes/_mainMenu.json", "scenes/_levelSelector.json", "scenes/1-2-3.json",
-                        "scenes/a-b.json", "scenes/1-x.json", "scenes/-5.json", "scenes/E4.json",
-                        "scenesEliminator/Bonus.json", "other/4-1.json", "scenesEliminatorE5.json"}) {
+  for (const char* p : {"scenes/_mainMenu.json", "scenes/_levelSelector.json", "scenes/1-2-3.json", "scenes/a-b.json",
+                        "scenes/1-x.json", "scenes/-5.json", "scenes/E4.json", "scenesEliminator/Bonus.json",
+                        "other/4-1.json", "scenesEliminatorE5.json"}) {
     paths.push_back(p);
   }
   game::LevelTables t = game::Utils::CountLevels(Entries(paths));
@@ -100,10 +99,8 @@ struct PlainCase {
 
 TEST(GetPlainLevelNumberTest, NumbersRoomLevelsTwentyToARoom) {
   const PlainCase cases[] = {
-      {"3-7", 47, "cannon"},   {"1-1", 1, "cannon"},
-      {"7-20", 140, "cannon"}, {"E12", 12, "puzzle"},
-      {"E1", 1, "puzzle"},     {"_mainMenu", 0, "nolevel"},
-      {"_boot", 0, "nolevel"}, {"_QuorvaneLogo", 0, "nolevel"},
+      {"3-7", 47, "cannon"}, {"1-1", 1, "cannon"},        {"7-20", 140, "cannon"}, {"E12", 12, "puzzle"},
+      {"E1", 1, "puzzle"},   {"_mainMenu", 0, "nolevel"}, {"_boot", 0, "nolevel"}, {"_QuorvaneLogo", 0, "nolevel"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
