@@ -33,6 +33,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/content/content_checker.h"
 #include "game/game.h"
+#include "game/level/level_probe.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ const char* const kLanguages[] = {"English",
 
 struct Options {
   std::optional<std::filesystem::path> dataDir, contentDir, inputFile, screenshot;
-  bool headless = false, debug = false, prisonBuild = false, summary = false;
+  bool headless = false, debug = false, prisonBuild = false, summary = false, stopWhenWon = false;
   std::optional<uint64_t> frames;
   std::optional<std::string> scene, language, size;
   std::optional<uint32_t> seed;
@@ -215,6 +216,7 @@ int Run(const Options& opt, const std::filesystem::path& executable) {
     frames = script->lastFrame() + kFramesAfterScript;
   }
   FramePacer pacer;
+  game::LevelProbe probe;
   for (uint64_t f = 1; f <= frames && !eng->app().quitRequested(); ++f) {
     if (script) engine::FeedScriptEvents(*eng, *script, f);
     if (opt.headless) {
@@ -224,6 +226,8 @@ int Run(const Options& opt, const std::filesystem::path& executable) {
       eng->Step(pacer.NextFrameSeconds(eng->app().targetFrameRate()));
       pacer.WaitForNextFrame();
     }
+    probe.Observe(eng->world());
+    if (opt.stopWhenWon && game::LevelProbe::LevelWon()) break;
   }
 
   int status = 0;
@@ -241,6 +245,7 @@ int Run(const Options& opt, const std::filesystem::path& executable) {
 
   if (opt.summary) {
     nlohmann::json summary = game::RunSummary();
+    summary.update(probe.Report(eng->world()));
     summary["scene"] = eng->scenes().activeSceneName();
     summary["frames"] = eng->time().frameCount;
     std::cout << summary.dump() << std::endl;
@@ -276,6 +281,7 @@ int main(int argc, char** argv) {
   app.add_flag("--debug", opt.debug, "Start with the debug mode on");
   app.add_flag("--prison-build", opt.prisonBuild, "Run as the prison build");
   app.add_flag("--summary", opt.summary, "Print a JSON summary of the run at exit");
+  app.add_flag("--stop-when-won", opt.stopWhenWon, "End the run in the frame the level is won");
 
   auto* prefs = app.add_subcommand("prefs", "Print the save store as JSON");
   std::string prefsDataDir;

@@ -72,6 +72,9 @@ class CannonController : public engine::Component {
   float duloRotation() const { return _duloRotation; }
   bool isPauseBeforeShoot() const { return _isPauseBeforeShoot; }
   const CannonPath* path() const { return _path ? &*_path : nullptr; }
+  // Where the barrel turns (arcs start here) and where the ball leaves it (straight shots start here).
+  engine::Vec3 pivot() const;
+  engine::Vec3 muzzle() const;
 
   void Start() override;
   void LateUpdate() override;
@@ -84,8 +87,6 @@ class CannonController : public engine::Component {
   void EmptyShot(engine::Vec3 point);
   engine::Vec3 ClampToPivot(engine::Vec3 point) const;
   bool InIgnoredArea(engine::Vec3 point) const;
-  engine::Vec3 pivot() const;
-  engine::Vec3 muzzle() const;
 
   engine::Ref<engine::SceneObject> _baza;
   engine::Ref<engine::SceneObject> _dulo;

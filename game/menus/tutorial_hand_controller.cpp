@@ -126,14 +126,17 @@ void TutorialHandController::Update() {
   if (!input.pointerDown() || input.interfaceTookPointer()) return;
   const auto world = input.pointerWorld();
   if (!world) return;
-  engine::Vec2 spot = _constantAimPosForTap;
-  if (!_needMoveHand) {
-    const engine::SceneObject* point = pointForTap.get();
-    if (!point) return;
-    const engine::Vec3 p = point->transform().position();
-    spot = {p.x, p.y};
-  }
-  if (std::hypot(world->x - spot.x, world->y - spot.y) < tapRadius) _HandWasTapped(spot);
+  const std::optional<engine::Vec2> spot = TapSpot();
+  if (spot && std::hypot(world->x - spot->x, world->y - spot->y) < tapRadius) _HandWasTapped(*spot);
+}
+
+std::optional<engine::Vec2> TutorialHandController::TapSpot() const {
+  if (isPreparing || _isExposed || eliminatorHand || !object().activeInHierarchy()) return std::nullopt;
+  if (_needMoveHand) return _constantAimPosForTap;
+  const engine::SceneObject* point = pointForTap.get();
+  if (!point) return std::nullopt;
+  const engine::Vec3 p = point->transform().position();
+  return engine::Vec2{p.x, p.y};
 }
 
 void TutorialHandController::_HandWasTapped(engine::Vec2 spot) {

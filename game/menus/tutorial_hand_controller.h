@@ -8,6 +8,7 @@
 // by name ("playAnimTouch"). Going stops every routine of the hand and its travel, so no step of the old loop can
 // run after the fade-out has begun; the fade-out's own last step is the one that deactivates the hand.
 #include <functional>
+#include <optional>
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -45,6 +46,8 @@ class TutorialHandController : public MovieClipBase {
   void TapAnimate();
   void WaitForNextMoving();
   void Prepared() { isPreparing = false; }
+  // Where a tap counts (strictly nearer than tapRadius), or nothing while the hand takes no tap.
+  std::optional<engine::Vec2> TapSpot() const;
   void DeactivateHand();
 
   void Update() override;
