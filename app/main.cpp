@@ -20,6 +20,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/levels/level_commands.h"
 #include "engine/core/application.h"
 #include "engine/core/content_error.h"
 #include "engine/core/engine.h"
@@ -291,6 +292,7 @@ int main(int argc, char** argv) {
   std::string checkContentDir;
   checkContent->add_option("--content", checkContentDir, "The content folder to check")
       ->check(CLI::ExistingDirectory);
+  const levels::LevelCommands levelTools(app);
 
   try {
     app.parse(argc, argv);
@@ -323,6 +325,7 @@ int main(int argc, char** argv) {
         dir = opt.contentDir;
       return CheckContent(dir, executable);
     }
+    if (auto code = levelTools.Run(executable, opt.contentDir)) return *code;
     return Run(opt, executable);
   } catch (const std::exception& e) {
     std::cerr << "grumblenook: " << e.what() << "\n";

@@ -1,0 +1,106 @@
+#include "app/levels/aim_candidates.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/level/cannon_controller.h"
+
+namespace levels {
+
+namespace {
+
+// Offsets around a monster: the arc through its middle, a little short of it and beyond it, dropping onto it from
+// above, lobbed in front of it, and grazing its feet.
+constexpr Point kAroundMonster[] = {{0, 0}, {-0.5, 0}, {0.5, 0}, {0, 0.7}, {-1.0, 0.4}, {0, -0.35}};
+constexpr Point kAroundTarget[] = {{0, 0}, {0, 0.5}, {-0.5, 0}};
+constexpr Point kBetweenMonsters[] = {{0, 0}, {0, 0.5}};
+// Moves of a shot, in units of the step.
+constexpr Point kNearby[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+// Straight shots: how far in front of the muzzle the released point is sets the speed, how far below it the dip.
+// Level ones and slightly dipping ones skim the ground at every speed; steep ones bounce close to the cannon.
+constexpr double kFlatReach[] = {1.5, 2.25, 3, 4, 5, 6.5, 8};
+constexpr double kFlatDips[] = {0, -0.35};
+constexpr double kSteepReach[] = {1, 2, 3, 4.5};
+constexpr double kSteepDip = -0.7;
+
+double Distance(Point a, double x, double y) {
+  return std::hypot(a.x - x, a.y - y);
+}
+
+class PointList {
+ public:
+  explicit PointList(const LevelSnapshot& state) : state_(state) {}
+  void Add(double x, double y) {
+    // Inside the camera's view only: a player cannot release a finger beyond the screen.
+    x = std::clamp(x, state_.viewLeft, state_.viewRight);
+    y = std::clamp(y, state_.viewBottom, state_.viewTop);
+    const AimPoint p = Rounded(x, y);
+    if (!CannonFiresAt(state_, p)) return;
+    if (std::find(points_.begin(), points_.end(), p) != points_.end()) return;
+    points_.push_back(p);
+  }
+  std::vector<AimPoint> Take() { return std::move(points_); }
+
+ private:
+  const LevelSnapshot& state_;
+  std::vector<AimPoint> points_;
+};
+
+void AddAimed(PointList& list, const LevelSnapshot& state) {
+  for (const Point& m : state.monsters)
+    for (const Point& d : kAroundMonster)
+      list.Add(m.x + d.x, m.y + d.y);
+  std::vector<Point> byX = state.monsters;
+  std::stable_sort(byX.begin(), byX.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
+  for (size_t i = 1; i < byX.size(); ++i)
+    for (const Point& d : kBetweenMonsters)
+      list.Add((byX[i - 1].x + byX[i].x) / 2 + d.x, (byX[i - 1].y + byX[i].y) / 2 + d.y);
+  for (const Target& t : state.targets)
+    for (const Point& d : kAroundTarget)
+      list.Add(t.at.x + d.x, t.at.y + d.y);
+}
+
+void AddFlat(PointList& list, const LevelSnapshot& state) {
+  for (double dip : kFlatDips)
+    for (double reach : kFlatReach)
+      list.Add(state.muzzle.x + reach, state.pivot.y + dip);
+  for (double reach : kSteepReach)
+    list.Add(state.muzzle.x + reach, state.pivot.y + kSteepDip);
+}
+
+}  // namespace
+
+bool CannonFiresAt(const LevelSnapshot& state, const AimPoint& p) {
+  if (p.x < state.muzzle.x && p.y < state.muzzle.y) return false;
+  return Distance(state.muzzle, p.x, p.y) >= game::CannonController::kTooCloseToMuzzle ||
+         Distance(state.pivot, p.x, p.y) >= game::CannonController::kTooCloseToPivot;
+}
+
+std::vector<AimPoint> CandidateShots(const LevelSnapshot& state) {
+  PointList list(state);
+  if (state.tutorial) {
+    // The player does not aim here: a tap on the waiting hand's spot fires, a tap anywhere else does nothing.
+    for (const Target& t : state.targets)
+      if (t.kind == "hand") list.Add(t.at.x, t.at.y);
+    return list.Take();
+  }
+  AddAimed(list, state);
+  AddFlat(list, state);
+  return list.Take();
+}
+
+std::vector<AimPoint> NearbyShots(const LevelSnapshot& state, const AimPoint& shot, double step) {
+  PointList list(state);
+  if (state.tutorial) return list.Take();
+  for (const Point& d : kNearby)
+    list.Add(shot.x + d.x * step, shot.y + d.y * step);
+  return list.Take();
+}
+
+std::vector<AimPoint> FlatShots(const LevelSnapshot& state) {
+  PointList list(state);
+  AddFlat(list, state);
+  return list.Take();
+}
+
+}  // namespace levels
