@@ -58,7 +58,12 @@ void MainMenuController::Start() {
   if (engine::SceneObject* workBack = Engine().world().Find("work_back")) Engine().Destroy(workBack);
   instance = this;
   scullsEarned = Utils::HowMuchScullsAndPechatsEarned().first;
-  if (InitGame* root = InitGame::Instance.get()) root->PlayMusic(MusicType::MainMenu, true);
+  if (InitGame* root = InitGame::Instance.get()) {
+    // A win keeps the music from restarting until the next screen; the menu is such a screen too, or the options'
+    // music switch could never bring the music back here.
+    root->dontStartMusicWhenValidation = false;
+    root->PlayMusic(MusicType::MainMenu, true);
+  }
   manager.gameState = GameState::MAIN_MENU;
   engine::log::Info("main menu memory  {}", Engine().app().systemMemoryMB());
   SetUpEliminatorButton();
