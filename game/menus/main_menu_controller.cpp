@@ -172,7 +172,8 @@ void MainMenuController::PlayButtonPressed() {
   const int room = store.GetInt(Constants::CURRENT_ROOM);
   const int level = store.GetInt(Constants::CURRENT_LEVEL_KEY);
   const std::string key = Constants::LevelKey(room, level);
-  if (store.GetInt(key) == static_cast<int>(LevelState::CLOSED)) {
+  // A level the build lacks is not opened: the game manager tells the player that more levels are coming instead.
+  if (store.GetInt(key) == static_cast<int>(LevelState::CLOSED) && Utils::IsCommonLevelExists(room, level)) {
     engine::log::Info("Start level: {}-{} with no save or closed, fixing, make it opened", room, level);
     store.SetInt(key, static_cast<int>(LevelState::OPENED));
     store.Save();
