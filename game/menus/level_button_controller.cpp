@@ -33,6 +33,7 @@ void LevelButtonController::ShowSkulls(int full, bool withMedal) {
 
 void LevelButtonController::SetLevelButton(int pNumRoom, int pLevelNum, LevelState levelState,
                                            bool pEliminatorLevel) {
+  Show(comingSign, false);
   auto& store = Store();
   if (pEliminatorLevel || pNumRoom == store.GetInt(Constants::CURRENT_ROOM)) {
     const char* currentKey =
@@ -87,6 +88,16 @@ void LevelButtonController::SetLevelButton(int pNumRoom, int pLevelNum, LevelSta
   if (label) label->SetEnabled(false);
   const int index = pNumRoom - 1;
   if (index >= 0 && index < static_cast<int>(posters.size())) Show(posters[static_cast<size_t>(index)], true);
+}
+
+void LevelButtonController::ShowComingSoon() {
+  if (engine::Text* label = levelNum.get()) label->SetEnabled(false);
+  Show(completedSign, false);
+  Show(lockSign, false);
+  ShowSkulls(0, false);
+  Show(poster, false);
+  Show(comingSign, true);
+  if (engine::Button* button = object().GetComponent<engine::Button>()) button->interactable = false;
 }
 
 }  // namespace game

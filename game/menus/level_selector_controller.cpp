@@ -103,7 +103,11 @@ void LevelSelectorController::InitButtonsHandler(engine::SceneObject*) {
     const std::string key = Constants::LevelKey(_currentRoom, level);
     if (!store.HasKey(key)) store.SetInt(key, static_cast<int>(LevelState::CLOSED));
     if (LevelButtonController* button = buttonObject->GetComponent<LevelButtonController>()) {
-      button->SetLevelButton(_currentRoom, level, static_cast<LevelState>(store.GetInt(key)), false);
+      if (Utils::IsCommonLevelExists(_currentRoom, level)) {
+        button->SetLevelButton(_currentRoom, level, static_cast<LevelState>(store.GetInt(key)), false);
+      } else {
+        button->ShowComingSoon();
+      }
     } else {
       engine::log::Error("level button \"{}\" has no LevelButtonController", buttonObject->name());
     }

@@ -58,7 +58,12 @@ void MainMenuController::Start() {
   if (engine::SceneObject* workBack = Engine().world().Find("work_back")) Engine().Destroy(workBack);
   instance = this;
   scullsEarned = Utils::HowMuchScullsAndPechatsEarned().first;
-  if (InitGame* root = InitGame::Instance.get()) root->PlayMusic(MusicType::MainMenu, true);
+  if (InitGame* root = InitGame::Instance.get()) {
+    // A win keeps the music from restarting until the next screen; the menu is such a screen too, or the options'
+    // music switch could never bring the music back here.
+    root->dontStartMusicWhenValidation = false;
+    root->PlayMusic(MusicType::MainMenu, true);
+  }
   manager.gameState = GameState::MAIN_MENU;
   engine::log::Info("main menu memory  {}", Engine().app().systemMemoryMB());
   SetUpEliminatorButton();
@@ -167,7 +172,8 @@ void MainMenuController::PlayButtonPressed() {
   const int room = store.GetInt(Constants::CURRENT_ROOM);
   const int level = store.GetInt(Constants::CURRENT_LEVEL_KEY);
   const std::string key = Constants::LevelKey(room, level);
-  if (store.GetInt(key) == static_cast<int>(LevelState::CLOSED)) {
+  // A level the build lacks is not opened: the game manager tells the player that more levels are coming instead.
+  if (store.GetInt(key) == static_cast<int>(LevelState::CLOSED) && Utils::IsCommonLevelExists(room, level)) {
     engine::log::Info("Start level: {}-{} with no save or closed, fixing, make it opened", room, level);
     store.SetInt(key, static_cast<int>(LevelState::OPENED));
     store.Save();

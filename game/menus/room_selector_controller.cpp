@@ -26,6 +26,7 @@ int RoomSelectorController::roomNeedToOpenFromVideo = 0;
 namespace {
 
 constexpr const char* kNewLevelsComing = "newLevelsComing";
+constexpr const char* kVideoBoss = "_videoBoss";
 constexpr int kLastCountedRoom = 7;
 // The room picture's box in world units around the screen's centre: taps elsewhere (the back button, the totals,
 // the edges a swipe starts from) never enter a room.
@@ -44,10 +45,6 @@ RoomState StoredRoomState(int room) {
   return static_cast<RoomState>(Store().GetInt(Constants::RoomKey(room)));
 }
 
-LevelTables Tables() {
-  return InitGame::Instance ? InitGame::Instance->levelTables() : Utils::CountLevels(Scenes().buildScenes());
-}
-
 int RoomNumberOf(const engine::SceneObject& page) {
   int number = 0;
   const std::string& name = page.name();
@@ -60,6 +57,7 @@ int RoomNumberOf(const engine::SceneObject& page) {
 void RoomSelectorController::Start() {
   GameManager& manager = GameManager::Instance();
   manager.bossLevelWasReseted = false;
+  _videoInBuild = Scenes().Exists(kVideoBoss);
   InitRoomsHandler(nullptr);
   SetDontStartMusic(false);
   Store().Save();
@@ -107,7 +105,7 @@ void RoomSelectorController::InitRoomsHandler(engine::SceneObject*) {
     const std::string key = Constants::ROOM_KEY_PREFIX + page->name();
     if (!Store().HasKey(key)) Store().SetInt(key, static_cast<int>(RoomState::CLOSED));
     SetRoomState(page, static_cast<RoomState>(Store().GetInt(key)));
-    if (!RoomInBuild(RoomNumberOf(*page))) ShowComing(page);
+    if (!GameManager::RoomInBuild(RoomNumberOf(*page))) ShowComing(page);
     shownRoom = true;
   }
   // The pager lays out active pages: the one that goes is deactivated now, not at the end of the frame.
@@ -156,12 +154,6 @@ void RoomSelectorController::SetRoomState(engine::SceneObject* room, RoomState r
     medal->SetActive(Utils::CheckStateLevelsOfRoom(room->name(), LevelState::PASSED_4));
 }
 
-bool RoomSelectorController::RoomInBuild(int room) {
-  const LevelTables tables = Tables();
-  auto it = tables.roomsWithLevelCount.find(room);
-  return it != tables.roomsWithLevelCount.end() && it->second > 0;
-}
-
 void RoomSelectorController::ShowComing(engine::SceneObject* room) {
   engine::Image* image = room->GetComponent<engine::Image>();
   const RoomPictureHolder* pictures = room->GetComponent<RoomPictureHolder>();
@@ -169,6 +161,9 @@ void RoomSelectorController::ShowComing(engine::SceneObject* room) {
     image->SetSprite(pictures->comingSprite);
     image->SetColor({1, 1, 1, 1});
     image->SetNativeSize();
+  }
+  if (pictures) {
+    if (engine::SceneObject* label = pictures->comingLabel.get()) label->SetActive(true);
   }
   if (engine::SceneObject* medal = room->FindChild("medal")) medal->SetActive(false);
 }
@@ -209,7 +204,8 @@ void RoomSelectorController::Update() {
     const bool onTeaser = hasNewLevelsComing && container && container->childCount() > 0 &&
                           CurrentPage() == static_cast<int>(container->childCount()) - 1;
     const RoomState state = StoredRoomState(CurrentPage() + 1);
-    if (!onTeaser && (state == RoomState::OPENED || state == RoomState::PASSED) && RoomInBuild(CurrentPage() + 1)) {
+    if (!onTeaser && (state == RoomState::OPENED || state == RoomState::PASSED) &&
+        GameManager::RoomInBuild(CurrentPage() + 1)) {
       RoomPressed();
       return;
     }
@@ -220,7 +216,7 @@ void RoomSelectorController::Update() {
     return;
   }
   if (engine::SceneObject* button = buttonVideoBoss.get())
-    button->SetActive(StoredRoomState(CurrentPage() + 1) == RoomState::PASSED);
+    button->SetActive(_videoInBuild && StoredRoomState(CurrentPage() + 1) == RoomState::PASSED);
 }
 
 void RoomSelectorController::RoomPressed() {
@@ -241,7 +237,8 @@ void RoomSelectorController::BackButtonPressed() {
 }
 
 void RoomSelectorController::PlayBossVideo() {
-  if (!InputEnabled()) return;
+  // Without the video the statics below would be left set for a screen that never comes back.
+  if (!InputEnabled() || !_videoInBuild) return;
   SetDontStartMusic(true);
   ButtonClick();
   GameManager& manager = GameManager::Instance();
@@ -255,7 +252,7 @@ void RoomSelectorController::PlayBossVideo() {
   roomNeedToOpenFromVideo = CurrentPage();
   // Input goes off rather than the component away: the screen must still clear the music flag when it unloads.
   SetInput(false);
-  manager.FadeInAndLoadScene("_videoBoss", true);
+  manager.FadeInAndLoadScene(kVideoBoss, true);
 }
 
 void RoomSelectorController::_NextScreen() {

@@ -5,7 +5,8 @@
 //
 // Scene changes go only through the game manager's notifications. The component destroys itself as soon as it has
 // posted one, so a second tap during the fade finds nothing to press. It must never let a tap through while its input
-// is off (rc), while the pager glides or during the first PAUSE_BEFORE_ACTIVE_SCREEN seconds.
+// is off (rc), while the pager glides or during the first PAUSE_BEFORE_ACTIVE_SCREEN seconds. A room the build has
+// no levels for says it is coming soon and cannot be entered, whatever the store holds for it.
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -47,9 +48,6 @@ class RoomSelectorController : public engine::Component {
   bool selfMoving() const { return _selfMoving; }
 
  private:
-  // Whether the build has levels for the room: a room the store opened before its levels shipped (the one after
-  // the last room of the build) must not lead into an empty level selector.
-  static bool RoomInBuild(int room);
   void ShowComing(engine::SceneObject* room);
   bool InputEnabled() const;
   void SetInput(bool enabled);
@@ -62,6 +60,8 @@ class RoomSelectorController : public engine::Component {
   bool _selfMoving = false;
   bool _backing = false;
   bool _pagerInited = false;
+  // The build has the boss video scene: without it the button would lead nowhere, so it is never shown.
+  bool _videoInBuild = false;
 };
 
 }  // namespace game

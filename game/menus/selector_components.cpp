@@ -12,7 +12,8 @@ void RegisterSelectorComponents(engine::ComponentRegistry& registry) {
       .Field("openedSprite", &RoomPictureHolder::openedSprite)
       .Field("closedSprite", &RoomPictureHolder::closedSprite)
       .Field("completedSprite", &RoomPictureHolder::completedSprite)
-      .Field("comingSprite", &RoomPictureHolder::comingSprite);
+      .Field("comingSprite", &RoomPictureHolder::comingSprite)
+      .Field("comingLabel", &RoomPictureHolder::comingLabel);
 
   registry.Register<RoomSelectorController>("RoomSelectorController")
       .Field("pager", &RoomSelectorController::pager)
@@ -48,6 +49,7 @@ void RegisterSelectorComponents(engine::ComponentRegistry& registry) {
       .Field("emptyScull2", &LevelButtonController::emptyScull2)
       .Field("emptyScull3", &LevelButtonController::emptyScull3)
       .Field("medal", &LevelButtonController::medal)
+      .Field("comingSign", &LevelButtonController::comingSign)
       .Field("poster", &LevelButtonController::poster)
       .Field("posters", &LevelButtonController::posters)
       .Field("bossLevel", &LevelButtonController::bossLevel);

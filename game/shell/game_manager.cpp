@@ -8,11 +8,13 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/io/resources.h"
 #include "engine/ui/image.h"
 #include "game/level/level_controller.h"
 #include "game/localization/localization.h"
 #include "game/menus/level_selector_controller.h"
+#include "game/menus/message_box_controller.h"
 #include "game/menus/room_selector_controller.h"
 #include "game/shell/init_game.h"
 #include "game/shell/notification_center.h"
@@ -36,6 +38,9 @@ void ShowSetting(engine::Image* button, const char* key) {
 
 constexpr int kMigrationBuild = 48;
 constexpr const char* kMainMenu = "_mainMenu";
+constexpr const char* kVideoBoss = "_videoBoss";
+constexpr const char* kWinScreen = "_winScreen";
+constexpr const char* kLevelsComingMessage = "levelsComingMessage";
 
 int BuildNumber(const std::string& version) {
   // "major.minor.build"; the build part decides the migration, so anything unreadable counts as 0.
@@ -203,8 +208,10 @@ void GameManager::PlayGameHandler(engine::SceneObject* sender) {
 
 void GameManager::StartLevel(engine::SceneObject*) {
   engine::log::Info("Start level");
-  // Every level starts its own track, so the menu music stops here rather than fading over the load.
-  if (InitGame* root = InitGame::Instance.get()) {
+  // Every level starts its own track, so the menu music stops here rather than fading over the load. A level the
+  // build lacks loads nothing, and the menu music goes on to the screen the player is led to instead.
+  InitGame* root = InitGame::Instance.get();
+  if (root && Scenes().Exists(CurrentLevelScene())) {
     if (engine::AudioSource* music = root->musicAS.get()) {
       music->Stop();
       music->SetClip(std::shared_ptr<const engine::AudioClip>());
@@ -317,16 +324,89 @@ void GameManager::StartNextLevel() {
   engine::log::Info("Next level");
   const LevelTables tables = Tables();
   auto count = tables.roomsWithLevelCount.find(tempPreviousRoomNum);
-  if (count != tables.roomsWithLevelCount.end() && tempPreviousLevelNum == count->second) {
-    // A room has just been completed: its boss video comes next, then the room selector moves on.
-    if (InitGame* root = InitGame::Instance.get()) root->dontStartMusicWhenValidation = true;
-    if (tempPreviousRoomNum != Constants::winScreenAfterRoom) RoomSelectorController::needShiftToNextRoom = true;
-    FadeTo("_videoBoss");
+  if (count == tables.roomsWithLevelCount.end() || tempPreviousLevelNum != count->second) {
+    StartCurrentLevel();
     return;
   }
-  StartCurrentLevel();
+  const int room = tempPreviousRoomNum;
+  if (room == Constants::winScreenAfterRoom || RoomInBuild(room + 1)) {
+    ToTheBossVideo(room);
+    return;
+  }
+  // The build ends with this room. Gliding on to the next room would show a page that cannot be entered, so the
+  // player is told, and then gets the room's video when the build has it, else the room's levels to play again.
+  const bool video = Scenes().Exists(kVideoBoss);
+  TellLevelsComing([this, room, video] {
+    if (video) {
+      ToTheBossVideo(room);
+    } else {
+      GoOnAfterTheBuild(room);
+    }
+  });
 }
 
+void GameManager::ToTheBossVideo(int room) {
+  const bool lastRoom = room == Constants::winScreenAfterRoom;
+  if (!lastRoom) RoomSelectorController::needShiftToNextRoom = true;
+  if (Scenes().Exists(kVideoBoss)) {
+    if (InitGame* root = InitGame::Instance.get()) root->dontStartMusicWhenValidation = true;
+    FadeTo(kVideoBoss);
+    return;
+  }
+  if (!lastRoom) {
+    FadeTo("_roomSelector");
+  } else if (Scenes().Exists(kWinScreen)) {
+    FadeTo(kWinScreen);
+  } else {
+    GoOnAfterTheBuild(room);
+  }
+}
+
+void GameManager::GoOnAfterTheBuild(int room) {
+  const LevelTables tables = Tables();
+  int shown = 0;
+  for (const auto& [built, count] : tables.roomsWithLevelCount) {
+    if (count > 0 && (shown == 0 || built <= room)) shown = built;
+  }
+  LevelSelectorController::room = shown > 0 ? shown : room;
+  FadeTo("_levelSelector");
+}
+
+bool GameManager::RoomInBuild(int room) {
+  const LevelTables tables = Tables();
+  auto it = tables.roomsWithLevelCount.find(room);
+  return it != tables.roomsWithLevelCount.end() && it->second > 0;
+}
+
+void GameManager::TellLevelsComing(std::function<void()> goOn) {
+  if (levelsComingBox_) return;
+  engine::SceneObject* box = Engine().Instantiate(engine::TemplateRef{kLevelsComingMessage});
+  MessageBoxController* message = box ? box->GetComponent<MessageBoxController>() : nullptr;
+  if (!message) {
+    // Instantiate has named a missing or broken template; a template without the box is ours to name.
+    if (box) {
+      engine::log::Error("template \"{}\": no MessageBoxController, so the message cannot be closed",
+                         kLevelsComingMessage);
+      Engine().Destroy(box);
+    }
+    goOn();
+    return;
+  }
+  // The win panel or the pause menu under the box would otherwise take the same back key and presses.
+  for (PanelBase* panel : Engine().world().FindObjectsOfType<PanelBase>()) {
+    if (panel != message) panel->SetActiveButtons(false);
+  }
+  levelsComingBox_ = box;
+  const engine::Ref<MessageBoxController> self(message);
+  message->actionByClose = [this, self, goOn = std::move(goOn)] {
+    if (MessageBoxController* closing = self.get()) {
+      closing->SetActiveButtons(false);
+      closing->MovePanel(false);
+    }
+    levelsComingBox_ = nullptr;
+    goOn();
+  };
+}
 void GameManager::StartCurrentEliminatorLevel() {
   engine::log::Info("_StartCurrentEliminatorLevel");
   FadeInAndLoadScene("E" + std::to_string(Store().GetInt(Constants::CURRENT_LEVEL_ELIMINATOR_KEY)), false);
@@ -342,12 +422,23 @@ void GameManager::StartNextEliminatorLevel() {
   StartCurrentEliminatorLevel();
 }
 
+std::string GameManager::CurrentLevelScene() {
+  auto& store = Store();
+  return std::to_string(store.GetInt(Constants::CURRENT_ROOM)) + "-" +
+         std::to_string(store.GetInt(Constants::CURRENT_LEVEL_KEY));
+}
+
 void GameManager::StartCurrentLevel() {
   engine::log::Info("_StartCurrentLevel");
-  auto& store = Store();
-  FadeInAndLoadScene(std::to_string(store.GetInt(Constants::CURRENT_ROOM)) + "-" +
-                         std::to_string(store.GetInt(Constants::CURRENT_LEVEL_KEY)),
-                     false);
+  const std::string scene = CurrentLevelScene();
+  if (!Scenes().Exists(scene)) {
+    // Not an error: the store moves on past the last level of the build (to the next room) as a full game would.
+    engine::log::Info("level {} is not built yet: telling the player that more levels are coming", scene);
+    const int room = Store().GetInt(Constants::CURRENT_ROOM);
+    TellLevelsComing([this, room] { GoOnAfterTheBuild(room); });
+    return;
+  }
+  FadeInAndLoadScene(scene, false);
 }
 
 LevelState GameManager::GetCurrentLevelState() const {

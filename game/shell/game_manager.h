@@ -5,10 +5,16 @@
 //
 // Every change of progress is followed by a Save() of the store. It is not a scene component: it must never hold a
 // raw pointer into a scene, only Refs.
+//
+// Until every room is built, the build ends somewhere: Play and Next never ask for a level the build lacks. They tell
+// the player that more levels are coming and then lead on to the level selector, where the built levels can be
+// played again; they never drop the player silently on the main menu.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_enums.h"
@@ -81,6 +87,14 @@ class GameManager {
   // Plays the source when it is set (a level object's sound that may be missing from its scene).
   static void PlaySound(engine::AudioSource* audioSource);
 
+  // The build has levels for the room. The store may open a room before its levels ship (the one after the last
+  // room of the build), so an open room is not yet one the player can enter.
+  static bool RoomInBuild(int room);
+  // Puts the "more levels are coming" box over whatever screen is up, with the buttons of the panels under it
+  // switched off, and runs goOn once when the player closes it. Only one box at a time: a second call while it is
+  // up does nothing. When the box cannot be made, goOn runs at once, so the player is never left without a way on.
+  void TellLevelsComing(std::function<void()> goOn);
+
   // The state a room level earns with s balls fired (a count equal to a threshold earns the better state).
   static LevelState EarnedState(int shots, int bombs2Sculls, int bombs3Sculls, int bombsMedal);
 
@@ -91,6 +105,15 @@ class GameManager {
   static LevelTables Tables();
   // "To fade to a scene": the cover with its label, then the scene, then the cover goes.
   void FadeTo(const std::string& scene);
+  // The scene name of the level that Play starts ("2-15").
+  static std::string CurrentLevelScene();
+  // A room has just been completed: its boss video comes next, then the room selector moves on to the next room
+  // (or the final win screen). Without the video in the build, straight to where it leads.
+  void ToTheBossVideo(int room);
+  // Past the last level of the build: the level selector of the room, or of the nearest built room below it.
+  void GoOnAfterTheBuild(int room);
+
+  engine::Ref<engine::SceneObject> levelsComingBox_;
 };
 
 const char* GameStateName(GameState state);

@@ -81,8 +81,8 @@ TEST(ContentCheckerTest, EachKindOfMistakeIsOneLineNamingTheFileAndTheFault) {
        [](const fs::path& c) { Write(c / "infoText.xml", "<credits><line>"); },
        {"infoText.xml", "not valid XML"}},
       {"a picture whose source was removed",
-       [](const fs::path& c) { fs::remove(c / "art/ui/button_ok.svg"); },
-       {"scenes/_GDPR.json", "art/ui/button_ok.png", "art/ui/button_ok.svg"}},
+       [](const fs::path& c) { fs::remove(c / "art/ui/panel_consent.svg"); },
+       {"scenes/_GDPR.json", "art/ui/panel_consent.png", "art/ui/panel_consent.svg"}},
       {"a rig sprite whose source was removed",
        [](const fs::path& c) {
          Write(c / "art/clips/ghost/ghost_0.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>");

@@ -76,13 +76,14 @@ inline std::string LevelObjects(const LevelSpec& spec) {
   return out;
 }
 
-// The game's content with the start-up scenes, stand-ins for the menu and the selectors, the given level scenes
+// The game's content with the start-up scenes, stand-ins for the menu and the two selectors, the given level scenes
 // ("1-1" and the like, or "E1" for an eliminator level) and the panel templates the levels use.
 inline void WriteContent(const std::filesystem::path& into,
                          const std::vector<std::pair<std::string, LevelSpec>>& levels) {
   std::vector<std::pair<std::string, std::string>> scenes = {
       {"scenes/_mainMenu.json", R"({"name": "Menu"})"},
       {"scenes/_levelSelector.json", R"({"name": "Selector"})"},
+      {"scenes/_roomSelector.json", R"({"name": "Rooms"})"},
   };
   for (const auto& [name, spec] : levels) {
     const char* folder = name.front() == 'E' ? "scenesEliminator/" : "scenes/";

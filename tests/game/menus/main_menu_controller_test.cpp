@@ -1,5 +1,5 @@
-// The main menu on the real content: Play and its repair of a closed current level, the quit prompt on the back
-// key, a cloud's drift and wrap, and when the Eliminator button is offered.
+// The main menu on the real content: Play and its repair of a closed current level, Play past the levels of the
+// build, the quit prompt on the back key, a cloud's drift and wrap, and when the Eliminator button is offered.
 #include "game/menus/main_menu_controller.h"
 
 #include <filesystem>
@@ -20,12 +20,15 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
 #include "game/game.h"
+#include "game/menus/level_selector_controller.h"
 #include "game/menus/main_menu_cloud_controller.h"
 #include "game/menus/main_menu_windows.h"
+#include "game/menus/message_box_controller.h"
 #include "game/menus/quit_game_message.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_enums.h"
 #include "game/shell/init_game.h"
+#include "tests/game/log_capture.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/test_files.h"
 
@@ -82,6 +85,42 @@ TEST_F(MainMenuTest, PlayOpensAClosedCurrentLevelAndStartsIt) {
   Click(h, "Play");  // a second press while the cover fades in starts nothing more
   ASSERT_TRUE(h.StepUntil([&] { return Scene(h) == "1-3"; }, 3 * kSecond)) << "still on " << Scene(h);
   EXPECT_EQ(MainMenuController::instance.get(), nullptr) << "the menu is gone with its scene";
+}
+
+TEST_F(MainMenuTest, PlayPastTheLevelsOfTheBuildSaysMoreAreComingAndLeadsToTheLevelsOnWithTheMusic) {
+  struct Case {
+    const char* name;
+    int room, level;
+  };
+  // Room 1 has twelve levels in this build and no other room has any.
+  const Case cases[] = {{"room 1 finished, so the next room is current", 2, 1}, {"past room 1's levels", 1, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineHarness h;
+    Open(h, [&](engine::KeyValueStore& store) {
+      store.SetInt(game::Constants::RoomKey(2), static_cast<int>(game::RoomState::OPENED));
+      store.SetInt(game::Constants::CURRENT_ROOM, c.room);
+      store.SetInt(game::Constants::CURRENT_LEVEL_KEY, c.level);
+    });
+    test::LogCapture log;
+    Click(h, "Play");
+    const auto box = [&]() -> game::MessageBoxController* {
+      for (auto* b : h.engine().world().FindObjectsOfType<game::MessageBoxController>())
+        if (b->object().name() == "LevelsComingMessage") return b;
+      return nullptr;
+    };
+    ASSERT_NE(box(), nullptr) << "the player is told";
+    h.Step(kSecond);
+    EXPECT_EQ(Scene(h), "_mainMenu");
+    EXPECT_FALSE(h.engine().store().HasKey(game::Constants::LevelKey(c.room, c.level)))
+        << "a level the build lacks is not opened";
+    EXPECT_TRUE(game::InitGame::Instance->musicAS->isPlaying()) << "the menu music goes on";
+    Click(h, "OkButton");
+    ASSERT_TRUE(h.StepUntil([&] { return Scene(h) == "_levelSelector"; }, 2 * kSecond)) << "still on " << Scene(h);
+    EXPECT_EQ(game::LevelSelectorController::room, 1) << "the room the player can play";
+    EXPECT_TRUE(game::InitGame::Instance->musicAS->isPlaying());
+    EXPECT_TRUE(log.errors().empty()) << "nothing asked for a missing scene: " << log.errors().front();
+  }
 }
 
 TEST_F(MainMenuTest, BackKeyOpensTheQuitPromptWhichClosesAgainOrQuits) {

@@ -1,5 +1,5 @@
-// The options panel over the real main menu: the switches, the language button's cycle, the back key and the
-// contact button.
+// The options panel over the real main menu: the switches (and the music they bring back), the language button's
+// cycle, the back key and the contact button.
 #include "game/menus/options_controller.h"
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -113,6 +114,21 @@ TEST_F(OptionsPanelTest, SwitchesShowTheStoredSettingsAndToggleAndSaveThem) {
     }
   }
   EXPECT_EQ(game::InitGame::Instance->musicOn, false) << "and the setting is applied";
+}
+
+TEST_F(OptionsPanelTest, MusicSwitchedOffAndOnPlaysAgainOverAMenuReachedFromAWin) {
+  EngineHarness h;
+  OptionsController& panel = OpenOptions(h, [](engine::KeyValueStore&) {
+    // A won level keeps the music from restarting until the next screen; the menu is the next screen here.
+    game::InitGame::Instance->dontStartMusicWhenValidation = true;
+  });
+  engine::AudioSource* music = game::InitGame::Instance->musicAS.get();
+  ASSERT_TRUE(music->isPlaying());
+  Click(h, "Music");
+  EXPECT_FALSE(music->isPlaying());
+  Click(h, "Music");
+  EXPECT_TRUE(music->isPlaying()) << "the menu must not stay silent";
+  ExpectShows(*panel.musicButton.get(), true);
 }
 
 TEST_F(OptionsPanelTest, BackKeyClosesThePanelThroughTheMenuWithoutOpeningTheQuitPrompt) {

@@ -1,6 +1,7 @@
 // The room selector and the level selector on their real scenes and the real store: what each level button and
-// room page shows for the stored states, which presses enter a room or start a level and which do nothing, where
-// back leads, and the glide on to the next room after a room has been completed.
+// room page shows for the stored states and for the levels and rooms the build does not have yet, which presses
+// enter a room or start a level and which do nothing, where back leads, and the glide on to the next room after a
+// room has been completed.
 #include <optional>
 #include <string>
 
@@ -99,17 +100,20 @@ TEST_F(SelectorScreensTest, LevelButtonsShowTheirStoredStates) {
     std::optional<LevelState> stored;  // nothing: never written
     bool label, done, lock, pressable;
     int empties, skulls;
-    bool medal;
+    bool medal, coming;
   };
   const Case cases[] = {
-      {2, LevelState::CLOSED, false, false, true, false, 0, 0, false},
-      {3, LevelState::OPENED, true, false, false, true, 0, 0, false},
-      {4, LevelState::PASSED_1, true, true, false, true, 3, 1, false},
-      {5, LevelState::PASSED_2, true, true, false, true, 3, 2, false},
-      {6, LevelState::PASSED_3, true, true, false, true, 3, 3, false},
-      {7, LevelState::PASSED_4, true, true, false, true, 3, 3, true},
-      {1, std::nullopt, true, false, false, true, 0, 0, false},    // the first level of a room is always open
-      {15, std::nullopt, false, false, true, false, 0, 0, false},  // past the room's twelve levels
+      {2, LevelState::CLOSED, false, false, true, false, 0, 0, false, false},
+      {3, LevelState::OPENED, true, false, false, true, 0, 0, false, false},
+      {4, LevelState::PASSED_1, true, true, false, true, 3, 1, false, false},
+      {5, LevelState::PASSED_2, true, true, false, true, 3, 2, false, false},
+      {6, LevelState::PASSED_3, true, true, false, true, 3, 3, false, false},
+      {7, LevelState::PASSED_4, true, true, false, true, 3, 3, true, false},
+      {1, std::nullopt, true, false, false, true, 0, 0, false, false},  // the first level of a room is always open
+      // Past the room's twelve levels: coming soon, never locked for good nor pressable, whatever the store says.
+      {15, std::nullopt, false, false, false, false, 0, 0, false, true},
+      {13, LevelState::OPENED, false, false, false, false, 0, 0, false, true},
+      {20, LevelState::PASSED_4, false, false, false, false, 0, 0, false, true},
   };
   LevelSelectorController::room = 1;
   for (const Case& c : cases) {
@@ -135,6 +139,7 @@ TEST_F(SelectorScreensTest, LevelButtonsShowTheirStoredStates) {
     EXPECT_EQ(empties, c.empties);
     EXPECT_EQ(skulls, c.skulls);
     EXPECT_EQ(Shown(button + "/Medal"), c.medal);
+    EXPECT_EQ(Shown(button + "/Coming"), c.coming);
   }
   EXPECT_EQ(store().GetInt("c1-1"), 1) << "written open";
   EXPECT_TRUE(store().HasKey("c1-20")) << "every button's key is written";
@@ -204,12 +209,20 @@ TEST_F(SelectorScreensTest, RoomPagesShowTheStoredRoomStatesAndTheTotals) {
     EXPECT_EQ(image->sprite(), expected);
     EXPECT_FLOAT_EQ(image->color().a, c.state == RoomState::CLOSED && !c.coming ? 0.51f : 1.0f);
     EXPECT_EQ(Shown(std::string("RoomSelector/Pager/Rooms/") + c.page + "/medal"), c.medal);
+    EXPECT_EQ(Shown(std::string("RoomSelector/Pager/Rooms/") + c.page + "/ComingSoon"), c.coming);
   }
   EXPECT_TRUE(store().HasKey("room_4")) << "a missing room is written closed";
   EXPECT_EQ(Find("RoomSelector/Pager/Rooms/newLevelsComing"), nullptr);
   EXPECT_EQ(Find("RoomSelector/Totals/Skulls")->GetComponent<engine::Text>()->text, "36/36");
   EXPECT_EQ(Find("RoomSelector/Totals/Medals")->GetComponent<engine::Text>()->text, "12/12");
-  EXPECT_TRUE(Shown("RoomSelector/VideoBossButton")) << "on the passed room's page";
+
+  // On the passed room's page, but this build has no boss video: the button would lead nowhere.
+  EXPECT_FALSE(Shown("RoomSelector/VideoBossButton"));
+  roomSelector()->PlayBossVideo();
+  EXPECT_FALSE(RoomSelectorController::openingFromVideo) << "nothing is left set for a video that never plays";
+  Seconds(1);
+  EXPECT_EQ(scene(), "_roomSelector");
+  EXPECT_FALSE(game::InitGame::Instance->dontStartMusicWhenValidation);
 }
 
 TEST_F(SelectorScreensTest, ATapOnAnOpenRoomEntersItAndOnAClosedOneDoesNothing) {

@@ -1,13 +1,18 @@
 // The game manager's side of a won level, on real level scenes: what a pass stores (first pass, a worse replay,
-// the last level of a room, skips, Eliminator levels) and where the player goes next, including the scenes this
-// build does not have yet, which must lead to the main menu and never to a screen left black.
+// the last level of a room, skips, Eliminator levels) and where the player goes next. Past the levels this build
+// has, the player is told that more are coming and led on to a screen with a way on, never to a scene the build
+// lacks nor to a screen left black.
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/world.h"
 #include "engine/io/key_value_store.h"
 #include "engine/ui/image.h"
 #include "game/level/cannon_controller.h"
+#include "game/localization/localization.h"
+#include "game/menus/level_selector_controller.h"
+#include "game/menus/message_box_controller.h"
 #include "game/menus/room_selector_controller.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/loading_screen_controller.h"
@@ -26,6 +31,14 @@ constexpr int kSecond = 60;  // frames
 bool CoverGone() {
   game::LoadingScreenController* cover = game::LoadingScreenController::Instance.get();
   return cover && !cover->background->enabled();
+}
+
+// The "more levels are coming" box, or nullptr.
+game::MessageBoxController* LevelsComingBox(LevelRun& run) {
+  for (game::MessageBoxController* box : run.engine().world().FindObjectsOfType<game::MessageBoxController>()) {
+    if (box->object().name() == "LevelsComingMessage") return box;
+  }
+  return nullptr;
 }
 
 bool MentionsScene(const std::vector<std::string>& errors, const std::string& scene) {
@@ -73,16 +86,35 @@ TEST(LevelFlowTest, AWorseReplayKeepsTheStoredStateButStillMovesOn) {
   EXPECT_EQ(run.store().GetInt("currentLevelKey"), 2);
 }
 
-TEST(LevelFlowTest, TheLastLevelOfARoomCompletesItAndTheBossVideoFallsBackToTheMenu) {
+TEST(LevelFlowTest, TheLastLevelOfARoomCompletesItAndNextNeverAsksForAScreenTheBuildLacks) {
   struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, level_test::LevelSpec>> levels;
     const char* level;
     int room;
-    int currentRoom;  // after the pass
+    int currentRoom;   // after the pass
+    bool told;         // the "more levels are coming" box comes first
+    bool shift;        // the room selector is to glide on to the next room
+    const char* end;   // where Next leads (no boss video in this build)
+    int selectorRoom;  // the level selector's room there
   };
-  const Case cases[] = {{"1-2", 1, 2}, {"7-1", 7, 1}};
+  const Case cases[] = {
+      {"the last built room", {{"1-1", {}}, {"1-2", {.monsters = 1}}}, "1-2", 1, 2, true, false, "_levelSelector", 1},
+      {"a room with a built room after it",
+       {{"1-1", {}}, {"1-2", {.monsters = 1}}, {"2-1", {}}},
+       "1-2",
+       1,
+       2,
+       false,
+       true,
+       "_roomSelector",
+       1},
+      // The final room leads to the win screen, which this build lacks too: its levels then, and nothing is coming.
+      {"the final room", {{"1-1", {}}, {"7-1", {.monsters = 1}}}, "7-1", 7, 1, false, false, "_levelSelector", 7},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.level);
-    LevelRun run({{"1-1", {}}, {"1-2", {.monsters = 1}}, {"7-1", {.monsters = 1}}}, c.level);
+    SCOPED_TRACE(c.name);
+    LevelRun run(c.levels, c.level);
     ASSERT_TRUE(run.started());
     game::RoomSelectorController::needShiftToNextRoom = false;
     run.Kill("Monster0");
@@ -94,23 +126,38 @@ TEST(LevelFlowTest, TheLastLevelOfARoomCompletesItAndTheBossVideoFallsBackToTheM
 
     test::LogCapture log;
     Post(game::Constants::NEXT_LEVEL_NOTIFY);
-    EXPECT_TRUE(MentionsScene(log.errors(), "_videoBoss"));
-    EXPECT_EQ(game::RoomSelectorController::needShiftToNextRoom, c.room != 7);
-    ASSERT_TRUE(run.StepUntil([&] { return run.scene() == "_mainMenu"; }, kSecond));
-    EXPECT_TRUE(run.StepUntil(CoverGone, kSecond)) << "the menu is not left under the black cover";
+    if (c.told) {
+      run.Step();
+      game::MessageBoxController* box = LevelsComingBox(run);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->messageText->text, game::Utils::GetLocalizedString("_loc_moreLevelsComing").text);
+      run.Step(kSecond);
+      EXPECT_EQ(run.scene(), c.level) << "the box waits for the player";
+      run.harness().ClickUi("OkButton");
+    }
+    EXPECT_EQ(game::RoomSelectorController::needShiftToNextRoom, c.shift);
+    ASSERT_TRUE(run.StepUntil([&] { return run.scene() == c.end; }, 2 * kSecond)) << "ended in " << run.scene();
+    EXPECT_EQ(game::LevelSelectorController::room, c.selectorRoom);
+    EXPECT_TRUE(run.StepUntil(CoverGone, kSecond)) << "the screen is not left under the black cover";
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    if (!c.told) {
+      EXPECT_EQ(LevelsComingBox(run), nullptr);
+    }
   }
 }
 
-TEST(LevelFlowTest, ALevelSceneTheBuildLacksLeadsToTheMenuUncovered) {
+TEST(LevelFlowTest, ALevelTheBuildLacksIsNeverAskedForButToldAsComing) {
   LevelRun run({{"1-1", {}}}, "1-1");
   ASSERT_TRUE(run.started());
   run.store().SetInt("currentLevelKey", 5);
   test::LogCapture log;
   run.level()->ResetLevelHandler();
-  EXPECT_TRUE(MentionsScene(log.errors(), "1-5"));
-  ASSERT_TRUE(run.StepUntil([&] { return run.scene() == "_mainMenu"; }, kSecond));
-  // A level takes the cover away itself; the menu it falls back to cannot.
+  ASSERT_TRUE(run.StepUntil([&] { return LevelsComingBox(run) != nullptr; }, kSecond));
+  run.Step(kSecond);
+  run.harness().ClickUi("OkButton");
+  ASSERT_TRUE(run.StepUntil([&] { return run.scene() == "_levelSelector"; }, 2 * kSecond)) << run.scene();
   EXPECT_TRUE(run.StepUntil(CoverGone, kSecond));
+  EXPECT_FALSE(MentionsScene(log.errors(), "1-5"));
 }
 
 TEST(LevelFlowTest, SkipsStoreTheirResultOnlyWhenItIsBetter) {

@@ -1,0 +1,108 @@
+// The texts that say the build ends here, in every language, as the player sees them on the real screens: the
+// "more levels are coming" box and its button, a level tile and a room page that are coming soon. Each must fit the
+// box it is drawn in, and no word may be cut in two (only Chinese, Japanese and Korean text may break between
+// characters). A translation that is too long shows up here, not first on a player's screen.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_layout.h"
+#include "game/game.h"
+#include "game/localization/localization.h"
+#include "game/menus/level_selector_controller.h"
+#include "game/menus/message_box_controller.h"
+#include "game/shell/game_manager.h"
+#include "tests/support/engine_harness.h"
+
+namespace {
+
+bool IsCjk(char32_t c) {
+  return (c >= 0x3000 && c <= 0x9fff) || (c >= 0xac00 && c <= 0xd7af) || (c >= 0xff00 && c <= 0xffef);
+}
+
+::testing::AssertionResult FitsUncut(engine::Text& label) {
+  const engine::TextLayoutMetrics& m = label.metrics();
+  const engine::Rect box = label.object().GetComponent<engine::RectTransform>()->rect();
+  const float ppu = m.pixelsPerUnit, slack = 0.5f;
+  if (m.lines.empty()) return ::testing::AssertionFailure() << "\"" << label.text << "\" was not laid out";
+  const std::vector<engine::MarkupChar> source = engine::ParseMarkup(label.text);
+  for (const engine::TextCharInfo& c : m.characters) {
+    if (c.width > 0 && (c.cursorX < box.xMin() * ppu - slack || c.cursorX + c.width > box.xMax() * ppu + slack))
+      return ::testing::AssertionFailure() << "\"" << label.text << "\" is wider than its " << box.width << " units";
+  }
+  const engine::TextLineInfo& last = m.lines.back();
+  if (m.lines.front().topY > box.yMax() * ppu + slack || last.topY - last.height < box.yMin() * ppu - slack)
+    return ::testing::AssertionFailure() << "\"" << label.text << "\" is taller than its " << box.height << " units";
+  for (size_t i = 1; i < m.lines.size(); ++i) {
+    const auto at = static_cast<size_t>(m.lines[i].startCharIdx);
+    const char32_t before = source[at - 1].codepoint, first = source[at].codepoint;
+    if (before != U' ' && before != U'\n' && !IsCjk(before) && !IsCjk(first))
+      return ::testing::AssertionFailure() << "\"" << label.text << "\" breaks inside a word at line " << i + 1;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class ComingSoonTextsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game::StartRun(engine(), {}, std::nullopt));
+    ASSERT_TRUE(harness_.StepUntil([&] { return engine().scenes().activeSceneName() == "_GDPR"; }, 5));
+  }
+  engine::Engine& engine() { return harness_.engine(); }
+
+  void Open(const std::string& scene) {
+    engine().scenes().Load(scene);
+    ASSERT_TRUE(harness_.StepUntil([&] { return engine().scenes().activeSceneName() == scene; }, 5));
+    harness_.Step(2);  // Start, then a laid-out canvas
+  }
+  engine::Text* Label(const std::string& name) {
+    engine::SceneObject* o = engine().world().Find(name);
+    return o ? o->GetComponent<engine::Text>() : nullptr;
+  }
+
+  testing_support::EngineHarness harness_;
+};
+
+TEST_F(ComingSoonTextsTest, EveryLanguageFitsItsBoxesWithoutCuttingAWord) {
+  for (int i = 0; i < game::kLanguageCount; ++i) {
+    const std::string_view language = game::LanguageName(static_cast<game::LanguagesList>(i));
+    SCOPED_TRACE(std::string(language));
+    game::Utils::InitLocalizationData(language);
+    const std::string soon = game::Utils::GetLocalizedString("_loc_comingSoon").text;
+
+    // Room 1 has twelve levels in this build, so tile 13 is coming soon; no other room has any.
+    game::LevelSelectorController::room = 1;
+    Open("_levelSelector");
+    engine::SceneObject* tile = engine().world().Find("13");
+    ASSERT_NE(tile, nullptr);
+    engine::Text* tileLabel = tile->FindChild("Coming")->GetComponent<engine::Text>();
+    EXPECT_EQ(tileLabel->text, soon);
+    EXPECT_TRUE(FitsUncut(*tileLabel)) << "level tile";
+
+    Open("_roomSelector");
+    engine::SceneObject* page = engine().world().Find("2");
+    ASSERT_NE(page, nullptr);
+    engine::Text* pageLabel = page->FindChild("ComingSoon")->GetComponent<engine::Text>();
+    EXPECT_EQ(pageLabel->text, soon);
+    EXPECT_TRUE(FitsUncut(*pageLabel)) << "room page";
+
+    game::GameManager::Instance().TellLevelsComing([] {});
+    harness_.Step(2);
+    engine::Text* message = Label("Message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text, game::Utils::GetLocalizedString("_loc_moreLevelsComing").text);
+    EXPECT_TRUE(FitsUncut(*message)) << "the box's message";
+    engine::Text* ok = engine().world().Find("OkButton")->FindChild("Label")->GetComponent<engine::Text>();
+    EXPECT_TRUE(FitsUncut(*ok)) << "the box's button";
+  }
+}
+
+}  // namespace
