@@ -116,9 +116,8 @@ TEST_F(HazardsTest, KillAreasOpenBoxesAndOnlyTheTriggeredKindSetsOffBombs) {
     Make(c.blade, {x, 0, 0});
     auto& bomb = *Make("cannonBall", {x, c.blade == std::string("spikes") ? 0.25f : 0.5f, 0})
                       .GetComponent<game::CannonBallController>();
-    auto* body = bomb.object().GetComponent<engine::Rigidbody2D>();
-    body->SetGravityScale(0);
-    body->WakeUp();  // a bomb lying in a level sleeps, and nothing static sees a sleeping body
+    bomb.object().GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
+    bomb.sleepWhenStart = false;  // a bomb lying in a level sleeps, and nothing static sees a sleeping body
     bombs.emplace_back(&bomb);
     x += 6;
   }

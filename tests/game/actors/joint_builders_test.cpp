@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/project.h"
 #include "engine/physics/joint_2d.h"
 #include "engine/physics/physics_world.h"
 #include "game/actors/hinge_static_joint_hard.h"
@@ -59,11 +58,10 @@ TEST_F(JointBuildersTest, HingeAndWeldJoinTwoBodilessPlanksAndTheJointGoesWithAn
 }
 
 TEST_F(JointBuildersTest, AMonsterHingedToAPlankTakesTheHingeWithItWhenItDies) {
-  // On layers that do not collide, or the plank would push the monster away before the builder looks.
   engine::SceneObject& plank = BodilessPlank({0, 0, 0});
-  plank.SetLayer(engine().project().LayerIndex("PieceLayer"));
+  Step();  // the plank's body goes
+  // The monster overlaps the plank: the builder joins them before a step could push them apart.
   game::MonstrController& monster = Monster({0.9f, 0.3f, 0});
-  Step();
   Make("hingeJoint", {0.9f, 0.05f, 0});
   Step();
   ASSERT_NE(plank.GetComponent<engine::HingeJoint2D>(), nullptr);
