@@ -3,6 +3,7 @@
 #include "game/actors/motor_joint_controller.h"
 
 #include <cmath>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,19 @@ TEST_F(MotorTest, AButtonMessageEasesItOnAndOffSnappingWithinAHundredth) {
     EXPECT_EQ(frames, 51);
     EXPECT_EQ(motor.jointScript->motorSpeed(), c.target);
   }
+}
+
+TEST_F(MotorTest, AtABladesHubItJoinsTheBladeToTheWallPastTheBladesKillArea) {
+  engine::SceneObject& wall = engine().world().CreateObject("wall");
+  wall.AddComponent<engine::BoxCollider2D>().SetSize({2, 2});
+  engine::SceneObject& blade = Make("blade", {0, 0, 0});
+  blade.AddComponent<engine::Rigidbody2D>().SetGravityScale(0);
+  auto& motor = *Make("motor", {0, 0, 0}).GetComponent<game::MotorJointController>();
+  Step();
+  engine::HingeJoint2D* hinge = motor.jointScript.get();
+  ASSERT_NE(hinge, nullptr);
+  const std::set<engine::SceneObject*> joined{&hinge->object(), &hinge->connectedBody()->object()};
+  EXPECT_EQ(joined, (std::set<engine::SceneObject*>{&wall, &blade}));
 }
 
 TEST_F(MotorTest, WithoutExactlyTwoBodiesItJoinsNothing) {
