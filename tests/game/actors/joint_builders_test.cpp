@@ -99,6 +99,42 @@ TEST_F(JointBuildersTest, HingeBuildersMakeAChainThatHangsFromItsHook) {
     EXPECT_NEAR(distance(links[i - 1], links[i]), 0.35f, 0.1f) << i;
 }
 
+TEST_F(JointBuildersTest, HowLongTheFirstFrameTakesChangesNothingOfWhatStartsIn) {
+  // Made in one frame: a chain on its hook, two dynamic planks overlapping at their hinge, and a plank whose
+  // kinematic option holds it. A step before their Starts would let the chain fall away from its builders, push
+  // the planks apart and give the held plank the speed of its fall.
+  float x = -20;
+  for (const double firstFrame : {1.0 / 60, 2.0 / 60, 0.25}) {
+    SCOPED_TRACE(testing::Message() << "first frame " << firstFrame << " s");
+    engine::SceneObject& hook = engine().world().CreateObject("hook");
+    hook.transform().SetPosition({x, 3, 0});
+    hook.AddComponent<engine::CircleCollider2D>().SetRadius(0.1f);
+    std::vector<engine::SceneObject*> chain{&hook};
+    for (int i = 0; i < 4; ++i)
+      chain.push_back(&Make("chainLink", {x + 0.15f + 0.35f * static_cast<float>(i), 3, 0}));
+    Make("hingeJoint", {x, 3, 0});  // the hook and the first link
+    for (int i = 0; i < 3; ++i)
+      Make("hingeJoint", {x + 0.325f + 0.35f * static_cast<float>(i), 3, 0});
+    engine::SceneObject& left = Make("plank", {x - 0.9f, 0, 0});
+    engine::SceneObject& right = Make("plank", {x + 0.9f, 0, 0});
+    Make("hingeJoint", {x, 0, 0});
+    engine::SceneObject& held = Make("plank", {x, -3, 0});
+    held.GetComponent<game::BaseActor>()->storedIsKinematicOption = true;
+
+    engine().Step(firstFrame);
+    Step(Frames(0.5));
+    int chainJoints = 0;
+    for (engine::SceneObject* o : chain)
+      chainJoints += static_cast<int>(o->GetComponents<engine::HingeJoint2D>().size());
+    EXPECT_EQ(chainJoints, 4);
+    const engine::Joint2D* plankJoint = left.GetComponent<engine::Joint2D>();
+    ASSERT_NE(plankJoint, nullptr);
+    EXPECT_EQ(plankJoint->connectedBody(), right.GetComponent<engine::Rigidbody2D>());
+    EXPECT_EQ(held.transform().position(), (Vec3{x, -3, 0}));
+    x += 10;
+  }
+}
+
 TEST_F(JointBuildersTest, ATriggerAtThePointIsIgnoredByTheHingeButSpoilsTheWeld) {
   float x = 0;
   for (const char* builder : {"hingeJoint", "weldJoint"}) {
