@@ -3,10 +3,10 @@
 //
 // Order of calls: Awake when the component first exists on an active object (inside AddComponent or Instantiate;
 // for a loaded scene, every Awake of the scene before any Start), OnEnable/OnDisable as it becomes active and
-// enabled or stops being so, Start once before its first Update (deferred until the creating code has returned and
-// the object is active), Update and LateUpdate each frame (also at time scale 0), FixedUpdate per physics step, and
-// OnDestroy when it is destroyed or its scene unloads, only if it ever woke. Awake runs even when the component
-// starts disabled; Start and Update wait until it is enabled.
+// enabled or stops being so, Start once before its first physics step and its first Update (deferred until the
+// creating code has returned and the object is active), Update and LateUpdate each frame (also at time scale 0),
+// FixedUpdate per physics step, and OnDestroy when it is destroyed or its scene unloads, only if it ever woke. Awake
+// runs even when the component starts disabled; Start and Update wait until it is enabled.
 //
 // Delayed calls and routines belong to the component: destroying it cancels them all. Delayed calls keep firing while
 // the object is inactive; routines stop when the object is deactivated.

@@ -72,7 +72,11 @@ void Engine::AtShutdown(std::function<void()> reset) {
 }
 
 void Engine::Step(double realSeconds) {
-  int fixedSteps = time_.BeginFrame(realSeconds);
+  // The windowed clock measures the frame after a load from the frame before it, so the load's own time (up to a
+  // quarter second) would arrive as several physics steps at once, before anything of the new scene has moved.
+  const bool afterLoad = scenes_->loadCount() != loadsStepped_;
+  loadsStepped_ = scenes_->loadCount();
+  const int fixedSteps = afterLoad ? time_.BeginFrameAfterLoad() : time_.BeginFrame(realSeconds);
   // Subsystems may be added while a frame runs (rarely); walk them by index.
   auto each = [this](auto&& call) {
     for (size_t i = 0; i < subsystems_.size(); ++i)
@@ -80,7 +84,12 @@ void Engine::Step(double realSeconds) {
   };
   each([](Subsystem& s) { s.PollInput(); });
   input_.BeginFrame();
+  // No body is simulated before its object has started: joint builders look for the bodies where they were put,
+  // kinematic options hold a body before gravity gives it speed, trigger areas know their owner before their first
+  // report. So what was made or activated since the last step (by a step's reports or FixedUpdate too) starts first.
+  world_.RunPendingStarts();
   for (int i = 0; i < fixedSteps; ++i) {
+    if (i > 0) world_.RunPendingStarts();
     world_.FixedUpdate();
     each([](Subsystem& s) { s.FixedStep(Time::kFixedDeltaTime); });
   }

@@ -3,10 +3,12 @@
 //
 // One engine exists at a time; Current() reaches it from anywhere on the main thread. The program makes one from the
 // command line; tests make their own with a temporary data directory and step it frame by frame. The frame:
-//   1. input edges for this frame          5. delayed calls, then routine waits
-//   2. fixed steps (FixedUpdate)           6. LateUpdate
-//   3. (interface events)                  7. (drawing), then end-of-frame routine waits
-//   4. pending Starts, then Update         8. destroy queue, then a pending scene load
+//   1. input edges for this frame                   5. delayed calls, then routine waits
+//   2. pending Starts, then the fixed steps, each   6. LateUpdate
+//      after the Starts of what the last one made   7. (drawing), then end-of-frame routine waits
+//   3. (interface events)                           8. destroy queue, then a pending scene load
+//   4. pending Starts, then Update
+// The frame after a scene load is one fixed step long, whatever the load took.
 // Process-wide state of the game (its singletons) is registered with AtShutdown and cleared when the engine ends,
 // so the next engine in the same process starts clean.
 #include <cstdint>
@@ -124,6 +126,7 @@ class Engine {
   std::unique_ptr<SceneLoader> loader_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;  // destroyed before the world: they may hold its Refs
+  uint64_t loadsStepped_ = 0;                           // scene loads that a frame has begun after
 };
 
 }  // namespace engine

@@ -37,6 +37,12 @@ struct Time {
     if (fixedAccumulator < 0) fixedAccumulator = 0;
     return steps;
   }
+  // Starts the first frame of a newly loaded scene: it counts as one frame period whatever the load took, and the
+  // time the old scene had not stepped yet goes with it.
+  int BeginFrameAfterLoad() {
+    fixedAccumulator = 0;
+    return BeginFrame(kFixedDeltaTime);
+  }
 };
 
 }  // namespace engine

@@ -73,14 +73,17 @@ void World::Deactivate(Component& c) {
 }
 
 void World::RunPendingStarts() {
-  // Starts queued by these Starts (objects they create) wait for the next pass.
-  std::vector<Ref<Component>> batch;
-  batch.swap(pendingStart_);
-  for (auto& ref : batch) {
-    Component* c = ref.get();
-    if (!c || c->started_ || !c->live_) continue;  // gone, done, or waits for its next activation
-    c->started_ = true;
-    c->Start();
+  // Objects that these Starts create start in the same pass, after them: the next physics step must not meet them
+  // unstarted either.
+  while (!pendingStart_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStart_);
+    for (auto& ref : batch) {
+      Component* c = ref.get();
+      if (!c || c->started_ || !c->live_) continue;  // gone, done, or waits for its next activation
+      c->started_ = true;
+      c->Start();
+    }
   }
 }
 

@@ -39,7 +39,7 @@ class World {
   void DontDestroyOnLoad(SceneObject& object);  // marks the object's root persistent
 
   // Lifecycle passes of the frame.
-  void RunPendingStarts();
+  void RunPendingStarts();  // every Start queued, those its Starts queue included
   void Update();
   void LateUpdate();
   void FixedUpdate();

@@ -32,9 +32,25 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
   return it == types_.end() ? nullptr : it->second.get();
 }
 
+const ComponentType* ComponentRegistry::TypeOf(const Component& component) const {
+  if (component.type()) return component.type();  // made by a file
+  auto it = byType_.find(std::type_index(typeid(component)));
+  return it == byType_.end() ? nullptr : it->second;
+}
+
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
   const ComponentType* t = Find(name);
   return t ? t->Create() : nullptr;
+}
+
+Component* ComponentRegistry::AddCopy(const Component& original, SceneObject& destination) const {
+  const ComponentType* type = TypeOf(original);
+  if (!type) return nullptr;
+  std::unique_ptr<Component> copy = type->Create();
+  // Copied while the copy is not attached yet: its Awake and OnEnable (a collider joining the world) see the
+  // copied fields, not the defaults.
+  type->CopyFields(original, *copy);
+  return &destination.AttachComponent(std::move(copy), true);
 }
 
 std::vector<std::string> ComponentRegistry::names() const {

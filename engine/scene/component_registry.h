@@ -104,8 +104,14 @@ class ComponentRegistry {
     auto it = byType_.find(std::type_index(typeid(T)));
     return it == byType_.end() ? nullptr : it->second;
   }
+  // The registered type of the component's own kind (not of the static type it is seen through); nullptr when its
+  // kind is not registered.
+  const ComponentType* TypeOf(const Component& component) const;
   // Makes a component of the named type; nullptr when no such type is registered.
   std::unique_ptr<Component> Create(std::string_view name) const;
+  // Adds to the destination a new component of the original's kind with every registered field of the original,
+  // set before its Awake (as a file's fields are). nullptr, with nothing added, when the kind is not registered.
+  Component* AddCopy(const Component& original, SceneObject& destination) const;
   std::vector<std::string> names() const;
 
  private:

@@ -53,11 +53,11 @@ void FireController::StartFire() {
   }
 
   if (const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find()) {
+    // Each collider in reach lists its actor, a second collider of the same actor too. The start runs before the
+    // step that reports these actors entering, and an entering actor is listed only once.
     for (engine::Collider* collider : physics->OverlapCircleAll(transform().position().xy(), firstTriggerRadius)) {
-      // An actor already inside was reported entering by the physics step that ran before this first frame;
-      // listing it again would burn it twice a tick.
       BaseActor* actor = collider->object().GetComponent<BaseActor>();
-      if (actor && actor->canCountLives && !Holds(*actor)) collidersInFire.emplace_back(actor);
+      if (actor && actor->canCountLives) collidersInFire.emplace_back(actor);
     }
   }
 }

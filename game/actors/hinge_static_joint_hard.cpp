@@ -2,35 +2,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/physics/shape_colliders.h"
 #include "game/actors/joint_builder_support.h"
+#include "game/level/level_controller.h"
 
 namespace game {
-
-namespace {
-
-// A collider on main of the same shape as the given one; nullptr for a shape that cannot be copied.
-engine::Collider* CopyShape(const engine::Collider& from, engine::SceneObject& main) {
-  if (const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(&from)) {
-    auto& copy = main.AddComponent<engine::CircleCollider2D>();
-    copy.SetRadius(circle->radius());
-    return &copy;
-  }
-  if (const auto* box = dynamic_cast<const engine::BoxCollider2D*>(&from)) {
-    auto& copy = main.AddComponent<engine::BoxCollider2D>();
-    copy.SetSize(box->size());
-    return &copy;
-  }
-  if (const auto* polygon = dynamic_cast<const engine::PolygonCollider2D*>(&from)) {
-    auto& copy = main.AddComponent<engine::PolygonCollider2D>();
-    copy.SetPoints(polygon->points());
-    return &copy;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void HingeStaticJointHard::Start() {
   engine::Engine& engine = engine::Engine::Current();
@@ -43,7 +20,7 @@ void HingeStaticJointHard::Start() {
       engine::Collider* collider = second->GetComponent<engine::Collider>();
       if (collider) {
         const engine::Vec2 at = second->transform().TransformPoint(collider->offset());
-        if (engine::Collider* copy = CopyShape(*collider, *main))
+        if (engine::Collider* copy = LevelController::CopyComponent(*collider, *main))
           copy->SetOffset(main->transform().InverseTransformPoint(at));
       }
       second->SetParent(main);

@@ -1,11 +1,11 @@
 #pragma once
 // A merge builder: before the level's first frame it makes mainBody and every object of secondBodies one rigid body.
-// Each second object's collider shape is copied onto mainBody where the object sits, the object becomes a child of
-// mainBody, and its own body and collider go; the pictures stay. Then the builder removes itself.
+// Each second object's collider is copied onto mainBody (LevelController::CopyComponent: its shape, trigger flag
+// and material) where the collider sits, the object becomes a child of mainBody, and its own body and collider go;
+// the pictures stay. Then the builder removes itself.
 //
-// Only circles, boxes and polygons are copied; another shape adds nothing (its object is still merged and loses its
-// collider). Copied shapes keep their size and turn in the second object's own units and frame: merge objects of
-// mainBody's scale and rotation.
+// Copied shapes keep their size and turn in the second object's own units and frame: merge objects of mainBody's
+// scale and rotation.
 #include <vector>
 
 #include "engine/core/component.h"

@@ -8,11 +8,6 @@
 namespace game {
 
 void KillingSpikeController::Start() {
-  if (!resolved_) FindBlade();
-}
-
-void KillingSpikeController::FindBlade() {
-  resolved_ = true;
   engine::SceneObject* blade = objectToMessage.get();
   if (!blade) {
     engine::log::Error("spike trigger \"{}\": objectToMessage names no object; it kills nothing", object().name());
@@ -26,9 +21,6 @@ void KillingSpikeController::FindBlade() {
 }
 
 void KillingSpikeController::OnTriggerEnter(engine::Collider& other) {
-  // The physics step of a frame runs before the Start calls of that frame: whatever lies in the area when the level
-  // begins is reported before this trigger's first frame, and would pass unharmed.
-  if (!resolved_) FindBlade();
   // Reached through Refs: the first Killing may destroy the blade (a bomb going off on it).
   _damagingObjectObject.With([&other](DamagingAndKillingWithTriggerObject& blade) { blade.Killing(other); });
   _damagingObjectWithoutTrigger.With([&other](DamagingAndKillingObject& blade) { blade.Killing(other); });

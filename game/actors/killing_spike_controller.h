@@ -23,11 +23,6 @@ class KillingSpikeController : public engine::Component {
 
   void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
-
- private:
-  void FindBlade();
-
-  bool resolved_ = false;
 };
 
 }  // namespace game

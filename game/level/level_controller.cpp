@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
+#include "engine/scene/component_registry.h"
 #include "engine/tween/tween.h"
 #include "game/actors/fire_controller.h"
 #include "game/actors/monstr_controller.h"
@@ -317,6 +318,15 @@ void LevelController::LevelPassed() {
   StartWinSequence();
   Post(Constants::PAUSE_DECOR_SOUND_NOTIFY);
   Post(Constants::LEVEL_COMPLETED_NOTIFY);
+}
+
+engine::Component* LevelController::CopyComponent(const engine::Component& component,
+                                                  engine::SceneObject& destinationObject) {
+  engine::Component* copy = engine::Engine::Current().registry().AddCopy(component, destinationObject);
+  if (!copy)
+    engine::log::Error("cannot copy a component of \"{}\" onto \"{}\": its kind is not registered",
+                       component.object().name(), destinationObject.name());
+  return copy;
 }
 
 void LevelController::CollectEliminatorBomb(int pBombs) {

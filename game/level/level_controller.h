@@ -116,6 +116,15 @@ class LevelController : public engine::Component {
   // The level is won (the last monster died): stores the result and starts the win show. Once per level.
   void LevelPassed();
 
+  // Adds to destinationObject a new component of the given one's own kind, every field of the given one copied
+  // into it, and returns it: nullptr, with the error logged, for a kind that no file can name.
+  static engine::Component* CopyComponent(const engine::Component& component, engine::SceneObject& destinationObject);
+  template <class T>
+  static T* CopyComponent(const T& component, engine::SceneObject& destinationObject) {
+    // The copy is of the original's own kind, so of T or a kind derived from it.
+    return static_cast<T*>(CopyComponent(static_cast<const engine::Component&>(component), destinationObject));
+  }
+
   void Awake() override;
   void Start() override;
   void Update() override;

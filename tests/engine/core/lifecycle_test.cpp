@@ -32,6 +32,67 @@ class Spawner : public engine::Component {
   }
 };
 
+// Brings an object to life the first time it is asked: from a FixedUpdate, from the subsystems' part of a step
+// (where the physics delivers its contact and trigger reports), or from a Start.
+class Waker {
+ public:
+  enum class How { Activate, Create };
+  Waker(How how, engine::World& world) : how_(how), world_(world) {
+    if (how_ == How::Activate) {
+      sleeper_ = &world.CreateObject("sleeper");
+      sleeper_->SetActive(false);
+      Watch(sleeper_->AddComponent<Recorder>());  // not awake while its object is inactive
+    }
+  }
+  void Act() {
+    if (done_) return;
+    done_ = true;
+    if (how_ == How::Activate) {
+      sleeper_->SetActive(true);
+    } else {
+      Watch(world_.CreateObject("made").AddComponent<Recorder>());
+    }
+  }
+
+ private:
+  static void Watch(Recorder& r) {
+    r.label = "D";
+    r.recordFixedUpdates = true;
+  }
+  How how_;
+  engine::World& world_;
+  bool done_ = false;
+  engine::SceneObject* sleeper_ = nullptr;
+};
+
+class WakerInFixedUpdate : public engine::Component {
+ public:
+  Waker* waker = nullptr;
+  void FixedUpdate() override { waker->Act(); }
+};
+
+class WakerInStart : public engine::Component {
+ public:
+  Waker* waker = nullptr;
+  void Start() override { waker->Act(); }
+};
+
+class WakerInReports : public engine::Subsystem {
+ public:
+  explicit WakerInReports(Waker& waker) : waker_(waker) {}
+  void FixedStep(double) override { waker_.Act(); }
+
+ private:
+  Waker& waker_;
+};
+
+// Counts the fixed steps of each frame.
+class StepCounter : public engine::Subsystem {
+ public:
+  void FixedStep(double) override { ++steps; }
+  int steps = 0;
+};
+
 }  // namespace
 
 class LifecycleTest : public ::testing::Test {
@@ -144,4 +205,64 @@ TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
   b.SetParent(nullptr);
   EXPECT_NEAR(b.transform().localPosition().x, 1, 1e-5);
   EXPECT_NEAR(b.transform().localRotation(), 30, 1e-4);
+}
+
+TEST_F(LifecycleTest, WhatAStepOrAStartBringsToLifeStartsBeforeTheNextStep) {
+  enum class Where { FixedUpdate, Reports, Start };
+  struct Case {
+    const char* what;
+    Waker::How how;
+    Where where;
+    int fixedUpdates;  // of the three steps of the frame
+  };
+  const Case cases[] = {
+      {"activated in FixedUpdate", Waker::How::Activate, Where::FixedUpdate, 2},
+      {"created in FixedUpdate", Waker::How::Create, Where::FixedUpdate, 2},
+      {"activated by a step's report", Waker::How::Activate, Where::Reports, 2},
+      {"created by a step's report", Waker::How::Create, Where::Reports, 2},
+      {"created by a Start", Waker::How::Create, Where::Start, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto h = MakeHarness();
+    Waker waker(c.how, h.engine().world());
+    engine::SceneObject& holder = h.engine().world().CreateObject("waker");
+    switch (c.where) {
+      case Where::FixedUpdate:
+        holder.AddComponent<WakerInFixedUpdate>().waker = &waker;
+        break;
+      case Where::Reports:
+        h.engine().AddSubsystem<WakerInReports>(waker);
+        break;
+      case Where::Start:
+        holder.AddComponent<WakerInStart>().waker = &waker;
+        break;
+    }
+    Journal().clear();
+    h.engine().Step(3.0 / 60);  // three steps in one frame
+    // A new Recorder wakes inside AddComponent, before its label is set.
+    const std::string woke = c.how == Waker::How::Create ? "" : "D";
+    Strings expected{woke + ":Awake", woke + ":OnEnable", "D:Start"};
+    expected.insert(expected.end(), static_cast<size_t>(c.fixedUpdates), "D:FixedUpdate");
+    EXPECT_EQ(Journal(), expected);
+  }
+}
+
+TEST_F(LifecycleTest, TheFrameAfterASceneLoadIsOneFixedStepHoweverLongTheLoadTook) {
+  auto h = MakeHarness();
+  Recorder::Register(h.engine().registry());
+  auto& counter = h.engine().AddSubsystem<StepCounter>();
+  auto stepsOfAFrame = [&](double seconds) {
+    counter.steps = 0;
+    h.engine().Step(seconds);
+    return counter.steps;
+  };
+  ASSERT_TRUE(h.engine().scenes().LoadNow("first"));
+  EXPECT_EQ(stepsOfAFrame(0.25), 1) << "the first frame of a run";
+  EXPECT_EQ(stepsOfAFrame(0.25), 5) << "a later long frame steps its time, up to the limit";
+  h.engine().scenes().Load("second");
+  EXPECT_EQ(stepsOfAFrame(1.0 / 60), 1) << "the load happens at the end of this frame";
+  EXPECT_EQ(stepsOfAFrame(0.25), 1) << "the frame after it";
+  EXPECT_NEAR(h.engine().time().deltaTime, 1.0 / 60, 1e-6);
+  EXPECT_EQ(stepsOfAFrame(2.0 / 60), 2);
 }

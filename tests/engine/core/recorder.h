@@ -27,9 +27,13 @@ class Recorder : public engine::Component {
   void Update() override {
     if (recordUpdates) Note("Update");
   }
+  void FixedUpdate() override {
+    if (recordFixedUpdates) Note("FixedUpdate");
+  }
   void Ping() { Note("Ping"); }
 
   bool recordUpdates = false;
+  bool recordFixedUpdates = false;
 
   static void Register(engine::ComponentRegistry& registry) {
     registry.Register<Recorder>("Recorder")

@@ -116,9 +116,8 @@ TEST_F(HazardsTest, KillAreasOpenBoxesAndOnlyTheTriggeredKindSetsOffBombs) {
     Make(c.blade, {x, 0, 0});
     auto& bomb = *Make("cannonBall", {x, c.blade == std::string("spikes") ? 0.25f : 0.5f, 0})
                       .GetComponent<game::CannonBallController>();
-    auto* body = bomb.object().GetComponent<engine::Rigidbody2D>();
-    body->SetGravityScale(0);
-    body->WakeUp();  // a bomb lying in a level sleeps, and nothing static sees a sleeping body
+    bomb.object().GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
+    bomb.sleepWhenStart = false;  // a bomb lying in a level sleeps, and nothing static sees a sleeping body
     bombs.emplace_back(&bomb);
     x += 6;
   }
@@ -126,6 +125,28 @@ TEST_F(HazardsTest, KillAreasOpenBoxesAndOnlyTheTriggeredKindSetsOffBombs) {
   EXPECT_TRUE(box._isDead);
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(!bombs[i] || bombs[i]->_isDying, cases[i].explodes) << cases[i].blade;
+}
+
+TEST_F(HazardsTest, AKillAreaHidesNothingFromABlast) {
+  // The line from the blast to the monster crosses the kill area but not the solid part of the hazard.
+  struct Case {
+    const char* hazard;
+    float lineY;
+  };
+  float x = -12;
+  for (const Case c : {Case{"spikes", 0.18f}, Case{"blade", 0.5f}}) {
+    SCOPED_TRACE(c.hazard);
+    Make(c.hazard, {x, 0, 0});
+    MonstrController& monster = Monster({x + 1.5f, c.lineY, 0});
+    auto& blast = *Make("explosion", {x - 1.5f, c.lineY, 0}).GetComponent<game::ExplosionController>();
+    blast.explosionRadius = 3.5f;
+    blast.InitExplosion();
+    Step();
+    blast.Blow();
+    Step(Frames(0.5));
+    EXPECT_GE(DeathTime(monster), 0);
+    x += 12;
+  }
 }
 
 TEST_F(HazardsTest, GlassInAKillAreaBreaksSubjectToItsSharpOptions) {

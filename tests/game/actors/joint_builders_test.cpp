@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/project.h"
 #include "engine/physics/joint_2d.h"
 #include "engine/physics/physics_world.h"
 #include "game/actors/hinge_static_joint_hard.h"
@@ -59,11 +58,10 @@ TEST_F(JointBuildersTest, HingeAndWeldJoinTwoBodilessPlanksAndTheJointGoesWithAn
 }
 
 TEST_F(JointBuildersTest, AMonsterHingedToAPlankTakesTheHingeWithItWhenItDies) {
-  // On layers that do not collide, or the plank would push the monster away before the builder looks.
   engine::SceneObject& plank = BodilessPlank({0, 0, 0});
-  plank.SetLayer(engine().project().LayerIndex("PieceLayer"));
+  Step();  // the plank's body goes
+  // The monster overlaps the plank: the builder joins them before a step could push them apart.
   game::MonstrController& monster = Monster({0.9f, 0.3f, 0});
-  Step();
   Make("hingeJoint", {0.9f, 0.05f, 0});
   Step();
   ASSERT_NE(plank.GetComponent<engine::HingeJoint2D>(), nullptr);
@@ -99,6 +97,42 @@ TEST_F(JointBuildersTest, HingeBuildersMakeAChainThatHangsFromItsHook) {
   EXPECT_NEAR(distance(&hook, links[0]), 0.15f, 0.1f) << "held by its hook";
   for (size_t i = 1; i < links.size(); ++i)
     EXPECT_NEAR(distance(links[i - 1], links[i]), 0.35f, 0.1f) << i;
+}
+
+TEST_F(JointBuildersTest, HowLongTheFirstFrameTakesChangesNothingOfWhatStartsIn) {
+  // Made in one frame: a chain on its hook, two dynamic planks overlapping at their hinge, and a plank whose
+  // kinematic option holds it. A step before their Starts would let the chain fall away from its builders, push
+  // the planks apart and give the held plank the speed of its fall.
+  float x = -20;
+  for (const double firstFrame : {1.0 / 60, 2.0 / 60, 0.25}) {
+    SCOPED_TRACE(testing::Message() << "first frame " << firstFrame << " s");
+    engine::SceneObject& hook = engine().world().CreateObject("hook");
+    hook.transform().SetPosition({x, 3, 0});
+    hook.AddComponent<engine::CircleCollider2D>().SetRadius(0.1f);
+    std::vector<engine::SceneObject*> chain{&hook};
+    for (int i = 0; i < 4; ++i)
+      chain.push_back(&Make("chainLink", {x + 0.15f + 0.35f * static_cast<float>(i), 3, 0}));
+    Make("hingeJoint", {x, 3, 0});  // the hook and the first link
+    for (int i = 0; i < 3; ++i)
+      Make("hingeJoint", {x + 0.325f + 0.35f * static_cast<float>(i), 3, 0});
+    engine::SceneObject& left = Make("plank", {x - 0.9f, 0, 0});
+    engine::SceneObject& right = Make("plank", {x + 0.9f, 0, 0});
+    Make("hingeJoint", {x, 0, 0});
+    engine::SceneObject& held = Make("plank", {x, -3, 0});
+    held.GetComponent<game::BaseActor>()->storedIsKinematicOption = true;
+
+    engine().Step(firstFrame);
+    Step(Frames(0.5));
+    int chainJoints = 0;
+    for (engine::SceneObject* o : chain)
+      chainJoints += static_cast<int>(o->GetComponents<engine::HingeJoint2D>().size());
+    EXPECT_EQ(chainJoints, 4);
+    const engine::Joint2D* plankJoint = left.GetComponent<engine::Joint2D>();
+    ASSERT_NE(plankJoint, nullptr);
+    EXPECT_EQ(plankJoint->connectedBody(), right.GetComponent<engine::Rigidbody2D>());
+    EXPECT_EQ(held.transform().position(), (Vec3{x, -3, 0}));
+    x += 10;
+  }
 }
 
 TEST_F(JointBuildersTest, ATriggerAtThePointIsIgnoredByTheHingeButSpoilsTheWeld) {

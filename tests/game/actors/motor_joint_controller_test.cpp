@@ -3,10 +3,10 @@
 #include "game/actors/motor_joint_controller.h"
 
 #include <cmath>
+#include <set>
 
 #include <gtest/gtest.h>
 
-#include "engine/core/project.h"
 #include "engine/scene/component_registry.h"
 #include "tests/game/actors/level_actors_fixture.h"
 
@@ -16,15 +16,12 @@ using engine::Vec3;
 
 class MotorTest : public test::LevelActorsTest {
  protected:
-  // A wheel (a dynamic body) in front of a wall (no body): the wall is the fixed side and the wheel turns. They are
-  // on layers that do not collide, or the wall would push the wheel away before the motor looks for it.
+  // A wheel (a dynamic body) in front of a wall (no body): the wall is the fixed side and the wheel turns. The motor
+  // joins them before the first step, so the wall never pushes the wheel away.
   game::MotorJointController& MotorOverWheel(float power, bool cycled, engine::SceneObject*& wheel) {
-    const engine::Project& project = engine().project();
     engine::SceneObject& wall = engine().world().CreateObject("wall");
-    wall.SetLayer(project.LayerIndex("PieceLayer"));
     wall.AddComponent<engine::BoxCollider2D>().SetSize({2, 2});
     wheel = &engine().world().CreateObject("wheel");
-    wheel->SetLayer(project.LayerIndex("Monster"));
     wheel->AddComponent<engine::Rigidbody2D>().SetGravityScale(0);
     wheel->AddComponent<engine::CircleCollider2D>().SetRadius(0.5f);
     auto& motor = *Make("motor", {0, 0, 0}).GetComponent<game::MotorJointController>();
@@ -77,6 +74,19 @@ TEST_F(MotorTest, AButtonMessageEasesItOnAndOffSnappingWithinAHundredth) {
     EXPECT_EQ(frames, 51);
     EXPECT_EQ(motor.jointScript->motorSpeed(), c.target);
   }
+}
+
+TEST_F(MotorTest, AtABladesHubItJoinsTheBladeToTheWallPastTheBladesKillArea) {
+  engine::SceneObject& wall = engine().world().CreateObject("wall");
+  wall.AddComponent<engine::BoxCollider2D>().SetSize({2, 2});
+  engine::SceneObject& blade = Make("blade", {0, 0, 0});
+  blade.AddComponent<engine::Rigidbody2D>().SetGravityScale(0);
+  auto& motor = *Make("motor", {0, 0, 0}).GetComponent<game::MotorJointController>();
+  Step();
+  engine::HingeJoint2D* hinge = motor.jointScript.get();
+  ASSERT_NE(hinge, nullptr);
+  const std::set<engine::SceneObject*> joined{&hinge->object(), &hinge->connectedBody()->object()};
+  EXPECT_EQ(joined, (std::set<engine::SceneObject*>{&wall, &blade}));
 }
 
 TEST_F(MotorTest, WithoutExactlyTwoBodiesItJoinsNothing) {
