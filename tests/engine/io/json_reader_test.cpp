@@ -14,7 +14,7 @@
 namespace engine {
 namespace {
 
-std::string ErrorOf(const std::function<void()>& read) {
+std::string ReaderErrorOf(const std::function<void()>& read) {
   try {
     read();
   } catch (const ContentError& e) {
@@ -31,7 +31,7 @@ TEST(JsonReaderTest, ASyntaxErrorOrAKeyWrittenTwiceNamesTheFileAndWhere) {
       {R"({"c": 1, "c": 2})", "f.json: \"c\" is written twice"},
   };
   for (const auto& [text, expected] : cases) {
-    const std::string error = ErrorOf([&] { ParseJson(text, "f.json"); });
+    const std::string error = ReaderErrorOf([&] { ParseJson(text, "f.json"); });
     EXPECT_NE(error.find(expected), std::string::npos) << error;
   }
   EXPECT_EQ(ParseJson<nlohmann::ordered_json>(R"({"z": 1, "a": [{"a": 1}, {"a": 2}]})", "f.json").dump(),
@@ -39,11 +39,12 @@ TEST(JsonReaderTest, ASyntaxErrorOrAKeyWrittenTwiceNamesTheFileAndWhere) {
       << "equal keys in different objects are no mistake, and the ordered kind keeps the file's order";
 
   testing_support::TempDir dir;
-  EXPECT_EQ(ErrorOf([&] { ReadJsonFile(dir.path() / "none.json", "scenes/none.json"); }),
+  EXPECT_EQ(ReaderErrorOf([&] { ReadJsonFile(dir.path() / "none.json", "scenes/none.json"); }),
             "scenes/none.json: cannot be read");
   testing_support::WriteBytes(dir.path() / "x.json", "[1, 2");
-  EXPECT_NE(ErrorOf([&] { ReadJsonFile(dir.path() / "x.json", "scenes/x.json"); }).find("scenes/x.json: line 1"),
-            std::string::npos)
+  EXPECT_NE(
+      ReaderErrorOf([&] { ReadJsonFile(dir.path() / "x.json", "scenes/x.json"); }).find("scenes/x.json: line 1"),
+      std::string::npos)
       << "messages name the file as the caller knows it";
 }
 
@@ -77,7 +78,7 @@ TEST(JsonReaderTest, EveryTypedLookUpNamesThePathTheNamesAndTheField) {
        "c.json: sprites[0].name: a second sprite of this name"},
   };
   for (const auto& [read, expected] : cases)
-    EXPECT_EQ(ErrorOf(read), expected);
+    EXPECT_EQ(ReaderErrorOf(read), expected);
   EXPECT_EQ(key.NumberOr("missing", 0.5), 0.5) << "a field left out reads as its fallback";
   EXPECT_EQ(key.Field("at").Items()[0].Number(), 1);
 }

@@ -32,15 +32,15 @@
 namespace game {
 namespace {
 
-constexpr const char* kNotification = "STATICS_TEST_NOTIFY";
+constexpr const char* kStaticsTestNotification = "STATICS_TEST_NOTIFY";
 
-struct Listener {
+struct BusListener {
   int heard = 0;
   void Hear(engine::SceneObject*) { ++heard; }
 };
 
 TEST(StaticsTest, ASecondEngineStartsWithEveryStaticAtItsValueAtProgramStart) {
-  Listener listener;
+  BusListener listener;
   struct Static {
     const char* name;
     std::function<bool()> atStart;
@@ -52,7 +52,7 @@ TEST(StaticsTest, ASecondEngineStartsWithEveryStaticAtItsValueAtProgramStart) {
       {"the notification bus",
        [&] {
          listener.heard = 0;
-         NotificationCenter::getI().postNotification(kNotification);
+         NotificationCenter::getI().postNotification(kStaticsTestNotification);
          return listener.heard == 0;
        }},
       {"InitGame::isPaused", [] { return !InitGame::isPaused; }},
@@ -91,8 +91,8 @@ TEST(StaticsTest, ASecondEngineStartsWithEveryStaticAtItsValueAtProgramStart) {
     ASSERT_TRUE(first.StepUntil([] { return bool(LevelController::levelController); }, 600));
     first.Step(90);  // the level plays: clips stack their sorting orders, the clip store and the language fill
     // What a level does not reach, set as the screens that own it do.
-    NotificationCenter::getI().addCallback(kNotification,
-                                           NotificationCenter::Callback::Bind(&listener, &Listener::Hear));
+    NotificationCenter::getI().addCallback(kStaticsTestNotification,
+                                           NotificationCenter::Callback::Bind(&listener, &BusListener::Hear));
     GameManager::openedLevelType = OPENED_LEVEL::ELIMINATOR;
     GameManager::storedSecondsSinceStartup = 12;
     InitGame::isPaused = true;
