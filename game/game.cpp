@@ -36,24 +36,13 @@
 #include "game/shell/loop_sound_script.h"
 #include "game/shell/quorvane_logo.h"
 #include "game/shell/screen_components.h"
+#include "game/shell/statics.h"
 
 namespace game {
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
   // The game's statics belong to one run; a later engine in the same process (the tests) starts from scratch.
-  engine::Engine::AtShutdown([] {
-    InitGame::isPaused = false;
-    InitGame::DEBUG = false;
-    InitGame::forcePrisonBuild = false;
-    GDPR::gdprWasShown = false;
-    Utils::ResetLocalizationData();
-    LevelController::secondsSpentOnLevel = 0;
-    LevelSelectorController::room = 1;
-    RoomSelectorController::needShiftToNextRoom = false;
-    RoomSelectorController::openingRoomSelectorFromMenu = true;
-    RoomSelectorController::openingFromVideo = false;
-    RoomSelectorController::roomNeedToOpenFromVideo = 0;
-  });
+  ResetStaticsWhenTheEngineEnds();
   RegisterActorComponents(registry);
   RegisterClipComponents(registry);
   RegisterClipPlaybackComponents(registry);

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/content_error.h"
 #include "engine/core/engine.h"
+#include "engine/io/json_reader.h"
 #include "engine/io/resources.h"
 
 namespace engine {
@@ -35,98 +34,55 @@ std::string_view PropertyName(AnimProperty p) {
   return "?";
 }
 
-// Where in the file a reader is, for the one message a mistake produces.
-class Place {
- public:
-  explicit Place(std::string file) : file_(std::move(file)) {}
-  void State(std::string name) {
-    state_ = std::move(name);
-    part_.clear();
-  }
-  void Part(std::string part) { part_ = std::move(part); }
-  [[noreturn]] void Fail(const std::string& what) const {
-    std::string where = file_;
-    if (!state_.empty()) where += ": state '" + state_ + "'";
-    if (!part_.empty()) where += ", " + part_;
-    throw ContentError(where + ": " + what);
-  }
-
- private:
-  std::string file_, state_, part_;
-};
-
-void OnlyKeys(const Json& j, std::initializer_list<std::string_view> known, const Place& at) {
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    if (std::find(known.begin(), known.end(), it.key()) == known.end()) at.Fail("unknown key \"" + it.key() + "\"");
-  }
-}
-
-float Number(const Json& j, const char* what, const Place& at) {
-  if (!j.is_number()) at.Fail(std::string(what) + " must be a number");
-  const float v = j.get<float>();
-  if (!std::isfinite(v)) at.Fail(std::string(what) + " must be a finite number");
-  return v;
-}
-
-std::string String(const Json& j, const char* what, const Place& at) {
-  if (!j.is_string()) at.Fail(std::string(what) + " must be a string");
-  return j.get<std::string>();
-}
-
-const Json* Optional(const Json& j, const char* key) {
-  auto it = j.find(key);
-  return it == j.end() ? nullptr : &*it;
-}
-
-AnimTrack ReadTrack(const Json& j, Place& at) {
-  if (!j.is_object()) at.Fail("a track must be an object");
-  OnlyKeys(j, {"path", "property", "component", "ease", "keys"}, at);
+AnimTrack ReadTrack(const JsonReader& j) {
+  j.OnlyKeys({"path", "property", "component", "ease", "keys"});
   AnimTrack track;
-  if (const Json* p = Optional(j, "path")) track.path = String(*p, "\"path\"", at);
-  const Json* prop = Optional(j, "property");
-  if (!prop) at.Fail("a track needs a \"property\"");
-  const std::string name = String(*prop, "\"property\"", at);
+  track.path = j.StringOr("path", "");
+  const auto prop = j.Find("property");
+  if (!prop) j.Fail("a track needs a \"property\"");
+  const std::string name = prop->String();
   auto found = std::find_if(kProperties.begin(), kProperties.end(), [&](const auto& e) { return e.first == name; });
   if (found == kProperties.end()) {
     std::string known;
     for (const auto& e : kProperties)
       known += (known.empty() ? "" : ", ") + std::string(e.first);
-    at.Fail("unknown property \"" + name + "\" (known: " + known + ")");
+    j.Fail("unknown property \"" + name + "\" (known: " + known + ")");
   }
   track.property = found->second;
-  if (const Json* c = Optional(j, "component")) track.component = String(*c, "\"component\"", at);
+  track.component = j.StringOr("component", "");
   if (track.property == AnimProperty::Enabled && track.component.empty()) {
-    at.Fail("an \"enabled\" track needs the \"component\" type it switches");
+    j.Fail("an \"enabled\" track needs the \"component\" type it switches");
   }
   if (!track.component.empty() && track.property != AnimProperty::Enabled && track.property != AnimProperty::Alpha) {
-    at.Fail("\"component\" applies only to \"enabled\" and \"alpha\" tracks");
+    j.Fail("\"component\" applies only to \"enabled\" and \"alpha\" tracks");
   }
-  if (const Json* e = Optional(j, "ease")) {
-    if (track.IsFlag()) at.Fail("a flag track steps from key to key and takes no \"ease\"");
-    const std::string ease = String(*e, "\"ease\"", at);
+  if (const auto e = j.Find("ease")) {
+    if (track.IsFlag()) j.Fail("a flag track steps from key to key and takes no \"ease\"");
+    const std::string ease = e->String();
     track.ease = FindEase(ease);
-    if (!track.ease) at.Fail("unknown ease \"" + ease + "\"");
+    if (!track.ease) j.Fail("unknown ease \"" + ease + "\"");
   }
-  const Json* keys = Optional(j, "keys");
-  if (!keys || !keys->is_array() || keys->empty())
-    at.Fail("a track needs a non-empty \"keys\" list of [time, value]");
-  for (size_t i = 0; i < keys->size(); ++i) {
-    const Json& k = (*keys)[i];
-    const std::string key = "keys[" + std::to_string(i) + "]";
-    if (!k.is_array() || k.size() != 2) at.Fail(key + " must be [time, value]");
+  const auto keys = j.Find("keys");
+  if (!keys || keys->size() == 0) j.Fail("a track needs a non-empty \"keys\" list of [time, value]");
+  for (const JsonReader& k : keys->Items()) {
+    if (!k.json().is_array() || k.size() != 2) k.FailValue("must be [time, value]");
+    const std::vector<JsonReader> pair = k.Items();
     AnimKey out;
-    out.time = Number(k[0], (key + " time").c_str(), at);
-    if (out.time < 0) at.Fail(key + " has a negative time");
-    if (!track.keys.empty() && out.time < track.keys.back().time) at.Fail(key + " is earlier than the key before it");
-    if (track.IsFlag()) {
-      if (!k[1].is_boolean()) at.Fail(key + " value must be true or false");
-      out.value = k[1].get<bool>() ? 1.0f : 0.0f;
-    } else {
-      out.value = Number(k[1], (key + " value").c_str(), at);
-    }
+    out.time = pair[0].Float();
+    if (out.time < 0) k.FailValue("has a negative time");
+    if (!track.keys.empty() && out.time < track.keys.back().time) k.FailValue("is earlier than the key before it");
+    out.value = track.IsFlag() ? (pair[1].Bool() ? 1.0f : 0.0f) : pair[1].Float();
     track.keys.push_back(out);
   }
   return track;
+}
+
+// A track is known in messages by what it animates, which a designer finds faster than its index.
+JsonReader NamedTrack(const JsonReader& j) {
+  j.ExpectObject();
+  const auto property = j.Find("property");
+  if (!property || !property->json().is_string()) return j;
+  return j.Named("path '" + j.StringOr("path", "") + "', property '" + property->String() + "'");
 }
 
 }  // namespace
@@ -163,111 +119,80 @@ int AnimationController::FindState(std::string_view name) const {
 }
 
 AnimationController AnimationController::Parse(std::string_view text, std::string file) {
-  Place at(file);
-  Json root;
-  try {
-    root = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    at.Fail(std::string("not valid JSON: ") + e.what());
-  }
-  if (!root.is_object()) at.Fail("expected an object with \"states\"");
-  OnlyKeys(root, {"defaultState", "states"}, at);
-  const Json* states = Optional(root, "states");
-  if (!states || !states->is_array() || states->empty()) at.Fail("\"states\" must be a non-empty list");
+  const Json doc = ParseJson(text, file);
+  const JsonReader root(doc, file);
+  root.ExpectObject("an object with \"states\"");
+  root.OnlyKeys({"defaultState", "states"});
+  const JsonReader statesList = root.Field("states");
+  const std::vector<JsonReader> states = statesList.Items();
+  if (states.empty()) statesList.FailValue("must list at least one state");
 
   AnimationController c;
   c.file_ = std::move(file);
   // Names first: transitions may point at states further down the file.
-  for (size_t i = 0; i < states->size(); ++i) {
-    const Json& s = (*states)[i];
-    at.State("");
-    at.Part("states[" + std::to_string(i) + "]");
-    if (!s.is_object() || !s.contains("name")) at.Fail("a state must be an object with a \"name\"");
+  std::vector<JsonReader> named;
+  for (const JsonReader& s : states) {
+    s.ExpectObject("an object with a \"name\"");
     AnimState state;
-    state.name = String(s["name"], "\"name\"", at);
-    if (state.name.empty()) at.Fail("a state's name must not be empty");
-    if (c.FindState(state.name) >= 0) {
-      at.State(state.name);
-      at.Fail("a second state of this name");
-    }
+    state.name = s.Field("name").String();
+    if (state.name.empty()) s.Field("name").FailValue("must not be empty");
+    named.push_back(s.Named("state '" + state.name + "'"));
+    if (c.FindState(state.name) >= 0) named.back().Fail("a second state of this name");
     c.states_.push_back(std::move(state));
   }
-  for (size_t i = 0; i < states->size(); ++i) {
-    const Json& s = (*states)[i];
+  for (size_t i = 0; i < named.size(); ++i) {
+    const JsonReader& s = named[i];
     AnimState& state = c.states_[i];
-    at.State(state.name);
-    OnlyKeys(s, {"name", "length", "loop", "speed", "tracks", "events", "transitions"}, at);
+    s.OnlyKeys({"name", "length", "loop", "speed", "tracks", "events", "transitions"});
     float last = 0;
-    if (const Json* tracks = Optional(s, "tracks")) {
-      if (!tracks->is_array()) at.Fail("\"tracks\" must be a list");
-      for (size_t k = 0; k < tracks->size(); ++k) {
-        const Json& tj = (*tracks)[k];
-        std::string part = "tracks[" + std::to_string(k) + "]";
-        if (tj.is_object() && tj.contains("property") && tj["property"].is_string()) {
-          part += " (path '" + tj.value("path", std::string()) + "', property '" + tj["property"].get<std::string>() +
-                  "')";
-        }
-        at.Part(part);
-        state.tracks.push_back(ReadTrack(tj, at));
+    if (const auto tracks = s.Find("tracks")) {
+      for (const JsonReader& t : tracks->Items()) {
+        state.tracks.push_back(ReadTrack(NamedTrack(t)));
         last = std::max(last, state.tracks.back().keys.back().time);
       }
     }
-    if (const Json* events = Optional(s, "events")) {
-      if (!events->is_array()) at.Fail("\"events\" must be a list");
-      for (size_t k = 0; k < events->size(); ++k) {
-        const Json& ej = (*events)[k];
-        at.Part("events[" + std::to_string(k) + "]");
-        if (!ej.is_object()) at.Fail("an event must be {\"time\": t, \"method\": name}");
-        OnlyKeys(ej, {"time", "method"}, at);
-        if (!ej.contains("time") || !ej.contains("method")) at.Fail("an event needs a \"time\" and a \"method\"");
-        AnimEvent ev{Number(ej["time"], "\"time\"", at), String(ej["method"], "\"method\"", at)};
-        if (ev.time < 0) at.Fail("an event's time must not be negative");
-        if (ev.method.empty()) at.Fail("an event's method must not be empty");
+    if (const auto events = s.Find("events")) {
+      for (const JsonReader& e : events->Items()) {
+        e.ExpectObject("{\"time\": t, \"method\": name}");
+        e.OnlyKeys({"time", "method"});
+        if (!e.Has("time") || !e.Has("method")) e.Fail("an event needs a \"time\" and a \"method\"");
+        AnimEvent ev{e.Field("time").Float(), e.Field("method").String()};
+        if (ev.time < 0) e.Field("time").FailValue("must not be negative");
+        if (ev.method.empty()) e.Field("method").FailValue("must not be empty");
         last = std::max(last, ev.time);
         state.events.push_back(std::move(ev));
       }
       std::stable_sort(state.events.begin(), state.events.end(),
                        [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
     }
-    at.Part("");
     state.length = last;
-    if (const Json* len = Optional(s, "length")) {
-      state.length = Number(*len, "\"length\"", at);
-      if (state.length < 0) at.Fail("\"length\" must not be negative");
+    if (const auto len = s.Find("length")) {
+      state.length = len->Float();
+      if (state.length < 0) len->FailValue("must not be negative");
     }
-    if (const Json* loop = Optional(s, "loop")) {
-      if (!loop->is_boolean()) at.Fail("\"loop\" must be true or false");
-      state.loop = loop->get<bool>();
-    }
-    if (const Json* speed = Optional(s, "speed")) state.speed = Number(*speed, "\"speed\"", at);
-    if (const Json* transitions = Optional(s, "transitions")) {
-      if (!transitions->is_array()) at.Fail("\"transitions\" must be a list");
-      for (size_t k = 0; k < transitions->size(); ++k) {
-        const Json& tj = (*transitions)[k];
-        at.Part("transitions[" + std::to_string(k) + "]");
-        if (!tj.is_object())
-          at.Fail("a transition must be {\"to\": state, \"trigger\": name} or {\"to\", \"atEnd\"}");
-        OnlyKeys(tj, {"to", "trigger", "atEnd"}, at);
-        if (!tj.contains("to")) at.Fail("a transition needs \"to\"");
-        const std::string to = String(tj["to"], "\"to\"", at);
-        AnimTransition t;
-        t.to = c.FindState(to);
-        if (t.to < 0) at.Fail("\"to\" names no state of this file: \"" + to + "\"");
-        const bool atEnd = tj.contains("atEnd") && tj["atEnd"].is_boolean() && tj["atEnd"].get<bool>();
-        if (tj.contains("atEnd") && !tj["atEnd"].is_boolean()) at.Fail("\"atEnd\" must be true or false");
-        if (tj.contains("trigger")) t.trigger = String(tj["trigger"], "\"trigger\"", at);
-        if (atEnd == !t.trigger.empty()) at.Fail("a transition needs either a \"trigger\" or \"atEnd\": true");
-        if (atEnd && state.atEnd()) at.Fail("a state has at most one transition at its end");
-        state.transitions.push_back(std::move(t));
+    state.loop = s.BoolOr("loop", state.loop);
+    if (const auto speed = s.Find("speed")) state.speed = speed->Float();
+    if (const auto transitions = s.Find("transitions")) {
+      for (const JsonReader& t : transitions->Items()) {
+        t.ExpectObject("{\"to\": state, \"trigger\": name} or {\"to\", \"atEnd\"}");
+        t.OnlyKeys({"to", "trigger", "atEnd"});
+        const JsonReader toField = t.Field("to");
+        const std::string to = toField.String();
+        AnimTransition tr;
+        tr.to = c.FindState(to);
+        if (tr.to < 0) toField.FailValue("names no state of this file: \"" + to + "\"");
+        const bool atEnd = t.BoolOr("atEnd", false);
+        tr.trigger = t.StringOr("trigger", "");
+        if (atEnd == !tr.trigger.empty()) t.Fail("a transition needs either a \"trigger\" or \"atEnd\": true");
+        if (atEnd && state.atEnd()) t.Fail("a state has at most one transition at its end");
+        state.transitions.push_back(std::move(tr));
       }
     }
   }
-  at.State("");
-  at.Part("");
-  if (const Json* d = Optional(root, "defaultState")) {
-    const std::string name = String(*d, "\"defaultState\"", at);
+  if (const auto d = root.Find("defaultState")) {
+    const std::string name = d->String();
     c.default_ = c.FindState(name);
-    if (c.default_ < 0) at.Fail("\"defaultState\" names no state of this file: \"" + name + "\"");
+    if (c.default_ < 0) d->FailValue("names no state of this file: \"" + name + "\"");
   }
   return c;
 }

@@ -1,10 +1,10 @@
 #include "engine/audio/audio_mixer.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
-#include "engine/core/content_error.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/io/json_reader.h"
 
 namespace engine {
 
@@ -31,35 +31,18 @@ MixerGains Blend(const MixerGains& a, const MixerGains& b, double t) {
           Lerp(a.uiSounds, b.uiSounds, t)};
 }
 
-MixerSnapshot ParseSnapshot(const Json& j, size_t index, const std::string& file) {
-  const std::string at = file + ": snapshots[" + std::to_string(index) + "]";
-  if (!j.is_object()) throw ContentError(at + ": expected an object");
+MixerSnapshot ParseSnapshot(const JsonReader& j) {
+  j.ExpectObject("an object with a \"name\" and a gain for each group");
   MixerSnapshot s;
-  auto name = j.find("name");
-  if (name == j.end() || !name->is_string() || name->get<std::string>().empty()) {
-    throw ContentError(at + ": \"name\" must be a non-empty string");
-  }
-  s.name = name->get<std::string>();
-  const std::string where = file + ": snapshot \"" + s.name + "\"";
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string& key = it.key();
-    if (key == "name") continue;
-    if (key == "about") {
-      if (!it->is_string()) throw ContentError(where + ": \"about\" must be a string");
-      continue;
-    }
-    if (std::find(kGroupKeys.begin(), kGroupKeys.end(), key) == kGroupKeys.end()) {
-      throw ContentError(where + ": unknown key \"" + key + "\" (groups: Master, Music, GameSounds, UISounds)");
-    }
-    if (!it->is_number()) throw ContentError(where + ": \"" + key + "\" must be a number");
-    const double v = it->get<double>();
-    if (!(v >= 0.0 && v <= 1.0)) {
-      throw ContentError(where + ": \"" + key + "\" is " + it->dump() + "; a gain lies in [0, 1]");
-    }
-    GainFor(s.gains, key) = static_cast<float>(v);
-  }
+  s.name = j.Field("name").String();
+  if (s.name.empty()) j.Field("name").FailValue("must not be empty");
+  const JsonReader named = j.Named("snapshot '" + s.name + "'");
+  named.OnlyKeys({"name", "about", "Master", "Music", "GameSounds", "UISounds"});
+  if (const auto about = named.Find("about")) about->String();
   for (std::string_view key : kGroupKeys) {
-    if (!j.contains(key)) throw ContentError(where + ": no gain for the group \"" + std::string(key) + "\"");
+    const auto gain = named.Find(key);
+    if (!gain) named.Fail("no gain for the group \"" + std::string(key) + "\"");
+    GainFor(s.gains, key) = static_cast<float>(gain->NumberIn(0.0, 1.0));
   }
   return s;
 }
@@ -89,40 +72,29 @@ AudioMixer::AudioMixer(std::vector<MixerSnapshot> snapshots, std::string_view in
 }
 
 AudioMixer AudioMixer::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) throw ContentError(file.string() + ": cannot open the mixer file");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) throw ContentError(file.string() + ": not valid JSON");
-  return Parse(json, file.string());
+  return Parse(ReadJsonFile(file, file.string()), file.string());
 }
 
 AudioMixer AudioMixer::Parse(const Json& json, const std::string& file) {
-  if (!json.is_object()) throw ContentError(file + ": expected an object with \"snapshots\"");
-  for (auto it = json.begin(); it != json.end(); ++it) {
-    if (it.key() != "snapshots" && it.key() != "initialSnapshot") {
-      throw ContentError(file + ": unknown key \"" + it.key() + "\"");
-    }
-  }
-  auto list = json.find("snapshots");
-  if (list == json.end() || !list->is_array() || list->empty()) {
-    throw ContentError(file + ": \"snapshots\" must be a non-empty list");
-  }
+  const JsonReader root(json, file);
+  root.ExpectObject("an object with \"snapshots\"");
+  root.OnlyKeys({"snapshots", "initialSnapshot"});
+  const JsonReader list = root.Field("snapshots");
   std::vector<MixerSnapshot> snapshots;
-  for (size_t i = 0; i < list->size(); ++i) {
-    MixerSnapshot s = ParseSnapshot((*list)[i], i, file);
+  for (const JsonReader& item : list.Items()) {
+    MixerSnapshot s = ParseSnapshot(item);
     for (const auto& other : snapshots) {
-      if (other.name == s.name) throw ContentError(file + ": the snapshot \"" + s.name + "\" is listed twice");
+      if (other.name == s.name) item.Fail("the snapshot \"" + s.name + "\" is listed twice");
     }
     snapshots.push_back(std::move(s));
   }
+  if (snapshots.empty()) list.FailValue("must list at least one snapshot");
   std::string initial;
-  if (auto it = json.find("initialSnapshot"); it != json.end()) {
-    if (!it->is_string()) throw ContentError(file + ": \"initialSnapshot\" must be a string");
-    initial = it->get<std::string>();
+  if (const auto given = root.Find("initialSnapshot")) {
+    initial = given->String();
     const bool known =
         std::any_of(snapshots.begin(), snapshots.end(), [&](const MixerSnapshot& s) { return s.name == initial; });
-    if (!known) throw ContentError(file + ": \"initialSnapshot\" names no snapshot (\"" + initial + "\")");
+    if (!known) given->FailValue("names no snapshot (\"" + initial + "\")");
   }
   return AudioMixer(std::move(snapshots), initial);
 }

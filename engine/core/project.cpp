@@ -1,23 +1,19 @@
 #include "engine/core/project.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/content_error.h"
+#include "engine/io/json_reader.h"
 
 namespace engine {
 
 namespace {
-std::vector<std::string> StringList(const nlohmann::json& doc, const char* key, const std::string& file) {
+std::vector<std::string> StringList(const JsonReader& doc, const char* key) {
   std::vector<std::string> out;
-  if (!doc.contains(key)) return out;
-  const auto& list = doc.at(key);
-  if (!list.is_array()) throw ContentError(file + ": \"" + key + "\" must be a list of strings");
-  for (const auto& item : list) {
-    if (!item.is_string()) throw ContentError(file + ": \"" + key + "\" must be a list of strings");
-    out.push_back(item.get<std::string>());
+  if (const auto list = doc.Find(key)) {
+    for (const JsonReader& item : list->Items())
+      out.push_back(item.String());
   }
   return out;
 }
@@ -33,22 +29,21 @@ SceneEntry Project::EntryFor(std::string contentPath) {
 
 Project Project::Load(const std::filesystem::path& file) {
   const std::string name = file.string();
-  std::ifstream in(file);
-  if (!in) throw ContentError(name + ": cannot be read");
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) throw ContentError(name + ": not a JSON object");
+  nlohmann::json doc = ReadJsonFile(file, name);
+  const JsonReader root(doc, name);
+  root.ExpectObject();
   std::vector<SceneEntry> scenes;
-  for (auto& path : StringList(doc, "scenes", name)) {
+  for (auto& path : StringList(root, "scenes")) {
     if (path.find("..") != std::string::npos || (!path.empty() && path.front() == '/'))
-      throw ContentError(name + ": scene path \"" + path + "\" leaves the content folder");
+      root.Fail("scene path \"" + path + "\" leaves the content folder");
     scenes.push_back(EntryFor(path));
   }
-  if (scenes.empty()) throw ContentError(name + ": \"scenes\" lists no scene (the boot scene comes first)");
-  auto tags = StringList(doc, "tags", name);
+  if (scenes.empty()) root.Fail("\"scenes\" lists no scene (the boot scene comes first)");
+  auto tags = StringList(root, "tags");
   if (std::find(tags.begin(), tags.end(), "Untagged") == tags.end()) tags.insert(tags.begin(), "Untagged");
-  auto layers = StringList(doc, "layers", name);
+  auto layers = StringList(root, "layers");
   if (layers.empty()) layers.push_back("Default");
-  if (layers.size() > 32) throw ContentError(name + ": more than 32 layers");
+  if (layers.size() > 32) root.Fail("more than 32 layers");
   Project project(std::move(tags), std::move(layers), std::move(scenes));
   project.settings_ = std::move(doc);
   return project;

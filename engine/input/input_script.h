@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -25,7 +27,7 @@ struct InputEvent {
 
 class InputScript {
  public:
-  // Throws std::runtime_error naming the file and the event.
+  // Throws ContentError naming the file and the event.
   static InputScript Load(const std::filesystem::path& file);
   static InputScript Parse(const std::string& text, const std::string& name);
 
@@ -35,6 +37,8 @@ class InputScript {
   std::vector<InputEvent> Take(uint64_t frame);
 
  private:
+  static InputScript Read(const nlohmann::json& doc, const std::string& name);
+
   std::vector<InputEvent> events_;  // sorted by frame, file order within a frame
   size_t next_ = 0;
 };

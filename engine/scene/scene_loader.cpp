@@ -1,11 +1,11 @@
 #include "engine/scene/scene_loader.h"
 
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "engine/core/project.h"
 #include "engine/core/world.h"
+#include "engine/io/json_reader.h"
 #include "engine/io/resources.h"
 
 namespace engine {
@@ -64,15 +64,7 @@ const Json& SceneLoader::LoadJson(const std::string& contentPath) {
   if (it != files_.end()) return it->second;
   auto file = resources_.Find(contentPath);
   if (!file) throw ContentError(contentPath + ": no such file in the content folder");
-  std::ifstream in(*file);
-  if (!in) throw ContentError(contentPath + ": cannot be read");
-  Json doc;
-  try {
-    doc = Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    throw ContentError(contentPath + ": not valid JSON: " + e.what());
-  }
-  return files_.emplace(contentPath, std::move(doc)).first->second;
+  return files_.emplace(contentPath, ReadJsonFile(*file, contentPath)).first->second;
 }
 
 bool SceneLoader::TemplateExists(const std::string& name) const {

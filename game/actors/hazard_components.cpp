@@ -1,6 +1,5 @@
 #include "game/actors/hazard_components.h"
 
-#include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
 #include "game/actors/barrel_controller.h"
 #include "game/actors/damaging_and_killing_object.h"
@@ -19,7 +18,6 @@
 namespace game {
 
 void RegisterHazardComponents(engine::ComponentRegistry& registry) {
-  engine::Engine::AtShutdown([] { FireController::order = 0; });
   const engine::ComponentType& movieClipBase = *registry.FindFor<MovieClipBase>();
   const engine::ComponentType& staticMovieClip = *registry.FindFor<StaticMovieClip>();
 

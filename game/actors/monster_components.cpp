@@ -1,6 +1,5 @@
 #include "game/actors/monster_components.h"
 
-#include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
 #include "game/actors/blood_controller.h"
 #include "game/actors/drop_sound_controller.h"
@@ -13,10 +12,6 @@
 namespace game {
 
 void RegisterMonsterComponents(engine::ComponentRegistry& registry) {
-  engine::Engine::AtShutdown([] {
-    MonstrController::order = 0;
-    PieceController::order = 0;
-  });
   const engine::ComponentType& movieClipBase = *registry.FindFor<MovieClipBase>();
   const engine::ComponentType& staticMovieClip = *registry.FindFor<StaticMovieClip>();
   registry.Register<MonstrController>("MonstrController")

@@ -1,6 +1,5 @@
 #include "game/clips/clip_components.h"
 
-#include "engine/core/engine.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_registry.h"
 #include "engine/ui/canvas.h"
@@ -8,11 +7,12 @@
 #include "game/clips/animations_storage.h"
 #include "game/clips/clip_gallery.h"
 #include "game/clips/png_loaders.h"
+#include "game/shell/statics.h"
 
 namespace game {
 
 void RegisterClipComponents(engine::ComponentRegistry& registry) {
-  engine::Engine::AtShutdown([] { AnimationsStorage::Reset(); });
+  ResetStaticsWhenTheEngineEnds();  // tests register the clip components alone
   registry.Register<ImageLoadFromPng>("ImageLoadFromPng")
       .Field("scale", &ImageLoadFromPng::scale)
       .Field("nameObject", &ImageLoadFromPng::nameObject)

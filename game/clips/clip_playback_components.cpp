@@ -1,6 +1,5 @@
 #include "game/clips/clip_playback_components.h"
 
-#include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
 #include "game/actors/actor_components.h"
 #include "game/clips/animation_movie_clip_controller.h"
@@ -9,14 +8,12 @@
 #include "game/clips/static_movie_clip.h"
 #include "game/menus/main_menu_fire_movie_clip.h"
 #include "game/menus/main_menu_saw_movie_clip.h"
+#include "game/shell/statics.h"
 
 namespace game {
 
 void RegisterClipPlaybackComponents(engine::ComponentRegistry& registry) {
-  engine::Engine::AtShutdown([] {
-    StaticMovieClip::orderStatic = 0;
-    MainMenuSawMovieClip::uiOverManuPresent = false;
-  });
+  ResetStaticsWhenTheEngineEnds();  // tests register the clip components alone
   const engine::ComponentType* actor = registry.FindFor<BaseActor>();
   if (!actor) actor = &RegisterActorComponents(registry);
 

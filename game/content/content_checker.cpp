@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -18,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/io/json_reader.h"
 #include "engine/io/resources.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_manager.h"
@@ -32,6 +32,16 @@ namespace fs = std::filesystem;
 namespace game {
 
 namespace {
+
+// A scene or template read again to look through its values; one that does not read is reported where it is read as
+// a scene or a template, once.
+std::optional<nlohmann::json> JsonForASecondLook(const fs::path& file) {
+  try {
+    return engine::ReadJsonFile(file, file.string());
+  } catch (const engine::ContentError&) {
+    return std::nullopt;
+  }
+}
 
 // The sequences the game plays on each clip, with the frames a frame action needs (an action at frame k needs k + 1
 // frames, or it never fires). A clip whose rig does not exist yet is not asked for.
@@ -268,9 +278,8 @@ void ContentChecker::CheckPictureSources() {
   const std::vector<std::string> templates = FilesUnder("templates", ".json");
   files.insert(files.end(), templates.begin(), templates.end());
   for (const std::string& file : files) {
-    std::ifstream in(Locate(file));
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) continue;  // reported with the scenes and templates
+    const std::optional<nlohmann::json> json = JsonForASecondLook(Locate(file));
+    if (!json) continue;  // reported with the scenes and templates
     std::vector<std::string> missing;
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
       if (j.is_string()) {
@@ -289,7 +298,7 @@ void ContentChecker::CheckPictureSources() {
           walk(item);
       }
     };
-    walk(json);
+    walk(*json);
     for (const std::string& path : missing) {
       Problem(file + ": the picture \"" + path + "\" has no source in the content folder (" +
               fs::path(path).replace_extension(".svg").generic_string() + " or the PNG itself)");
@@ -306,9 +315,8 @@ void ContentChecker::CheckRigs() {
       artSprites.insert(entry.path().stem().string());
   }
   for (const std::string& file : FilesUnder("templates", ".json")) {
-    std::ifstream in(Locate(file));
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) continue;  // reported with the templates
+    const std::optional<nlohmann::json> json = JsonForASecondLook(Locate(file));
+    if (!json) continue;  // reported with the templates
     std::set<std::string> reported;
     std::vector<std::string> clips;  // names of the objects that carry a clip player
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
@@ -337,7 +345,7 @@ void ContentChecker::CheckRigs() {
           walk(item);
       }
     };
-    walk(json);
+    walk(*json);
     for (const std::string& clip : clips) {
       const std::string resource = "movieClips/" + clip;
       const auto text = engine_.resources().LoadText(resource);

@@ -1,6 +1,5 @@
 #include "game/level/cannon_components.h"
 
-#include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
 #include "game/clips/movie_clip_base.h"
 #include "game/level/bonus_controller.h"
@@ -12,7 +11,6 @@
 namespace game {
 
 void RegisterCannonComponents(engine::ComponentRegistry& registry) {
-  engine::Engine::AtShutdown([] { CannonBallController::order = 0; });
   const engine::ComponentType& movieClipBase = *registry.FindFor<MovieClipBase>();
   registry.Register<CannonController>("CannonController")
       .Field("eliminatorCannon", &CannonController::eliminatorCannon)

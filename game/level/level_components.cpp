@@ -1,6 +1,5 @@
 #include "game/level/level_components.h"
 
-#include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
 #include "game/actors/monstr_controller.h"
 #include "game/level/level_controller.h"
@@ -8,11 +7,6 @@
 namespace game {
 
 void RegisterLevelComponents(engine::ComponentRegistry& registry) {
-  engine::Engine::AtShutdown([] {
-    LevelController::levelController = nullptr;
-    LevelController::secondsSpentOnLevel = 0;
-    LevelController::resetCounter = 0;
-  });
   using L = LevelController;
   registry.Register<LevelController>("LevelController")
       .Field("bossLevel", &L::bossLevel)

@@ -1,6 +1,5 @@
 #include "game/menus/level_menu_components.h"
 
-#include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
 #include "game/clips/movie_clip_base.h"
 #include "game/level/level_ui_controller.h"
@@ -13,10 +12,6 @@
 namespace game {
 
 void RegisterLevelMenuComponents(engine::ComponentRegistry& registry) {
-  engine::Engine::AtShutdown([] {
-    LevelUIController::pauseButtonHide = false;
-    PauseMenuController::shakeResetAndSkipButtons = false;
-  });
   const engine::ComponentType& panel = *registry.FindFor<PanelBase>();
   const engine::ComponentType& clip = *registry.FindFor<MovieClipBase>();
 

@@ -1,6 +1,5 @@
 #include "game/menus/main_menu_components.h"
 
-#include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
 #include "game/clips/movie_clip_base.h"
 #include "game/menus/copy_right_controller.h"
@@ -13,10 +12,6 @@
 namespace game {
 
 void RegisterMainMenuComponents(engine::ComponentRegistry& registry) {
-  engine::Engine::AtShutdown([] {
-    MainMenuController::instance = nullptr;
-    MainMenuController::debugShowEliminatorMessage = false;
-  });
   const engine::ComponentType& panel = *registry.FindFor<PanelBase>();
   const engine::ComponentType& clip = *registry.FindFor<MovieClipBase>();
 

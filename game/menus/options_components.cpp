@@ -1,6 +1,5 @@
 #include "game/menus/options_components.h"
 
-#include "engine/core/engine.h"
 #include "engine/scene/component_registry.h"
 #include "game/menus/language_button.h"
 #include "game/menus/options_controller.h"
@@ -9,7 +8,6 @@
 namespace game {
 
 void RegisterOptionsComponents(engine::ComponentRegistry& registry) {
-  engine::Engine::AtShutdown([] { OptionsController::instance = nullptr; });
   const engine::ComponentType& panel = *registry.FindFor<PanelBase>();
 
   registry.Register<OptionsController>("OptionsController")

@@ -19,6 +19,7 @@
 #include "game/shell/init_game.h"
 #include "game/shell/notification_center.h"
 #include "game/shell/services.h"
+#include "game/shell/statics.h"
 #include "game/shell/utils.h"
 
 namespace game {
@@ -64,13 +65,7 @@ GameManager& GameManager::Instance() {
     inited = true;
     slot = std::make_unique<GameManager>();
     // Cleared with the engine, so that a later engine in this process starts from nothing, as a new launch does.
-    engine::Engine::AtShutdown([] {
-      NotificationCenter::getI().clearCallbacks();
-      Slot().reset();
-      inited = false;
-      openedLevelType = OPENED_LEVEL::CANNON;
-      storedSecondsSinceStartup = 0;
-    });
+    ResetStaticsWhenTheEngineEnds();
     // Stored before initialising, so that calls to Instance() made meanwhile get it.
     slot->InitGameManager();
     Utils::getNumOfThis();

@@ -36,6 +36,8 @@ struct InfoLine {
 };
 
 class GameManager {
+  friend void ResetStatics();  // releases the instance
+
  public:
   // The instance; made on first use (which initialises the store and may bring in the boot scene).
   static GameManager& Instance();

@@ -61,7 +61,8 @@
 // MovieClipProp names none, and a static clip is kept from moving itself to its MovieClipProp layer at start
 // (useAutomaticOrder off).
 //
-// Reading checks everything and throws Failure naming the file and the place ("sequences.idle.tracks.7[2].ease"):
+// Reading checks everything and throws a ContentError naming the file and the place ("sequences.idle.tracks.7[2]:
+// unknown ease ..."):
 // malformed JSON (with line and column), a key written twice, an unknown key (a typo is never silently ignored), an
 // unknown part or group, a key frame outside 0..frames (0..P in a repeat) or not after the previous key, an unknown
 // ease, a value of the wrong kind or range, an order list that is not every part once.

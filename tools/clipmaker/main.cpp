@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -23,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content_error.h"
+#include "engine/io/json_reader.h"
 #include "game/clips/clip_text.h"
 #include "tools/clipmaker/bake.h"
 #include "tools/clipmaker/description.h"
@@ -35,18 +36,13 @@ namespace fs = std::filesystem;
 using clipmaker::Failure;
 
 std::vector<std::string> ProjectLayers(const fs::path& project) {
-  std::ifstream in(project, std::ios::binary);
-  if (!in) throw Failure{project.string() + ": cannot be read"};
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-  } catch (const nlohmann::json::exception& e) {
-    throw Failure{project.string() + ": " + e.what()};
-  }
+  const nlohmann::json doc = engine::ReadJsonFile(project, project.string());
+  const engine::JsonReader root(doc, project.string());
   std::vector<std::string> layers;
-  if (j.contains("sortingLayers") && j["sortingLayers"].is_array())
-    for (const auto& l : j["sortingLayers"])
-      if (l.is_string()) layers.push_back(l.get<std::string>());
+  if (const auto list = root.Find("sortingLayers")) {
+    for (const engine::JsonReader& layer : list->Items())
+      layers.push_back(layer.String());
+  }
   return layers;
 }
 
@@ -149,6 +145,8 @@ int main(int argc, char** argv) {
     return Run(argc, argv);
   } catch (const Failure& f) {
     std::fprintf(stderr, "%s\n", f.message.c_str());
+  } catch (const engine::ContentError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "grumblenook-clipmaker: %s\n", e.what());
   }

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
+
+#include "engine/io/json_reader.h"
 
 namespace clipmaker {
 
@@ -80,12 +81,6 @@ void ReadRest(RigPart& part) {
     throw Failure{part.file.string() + ": data-rest \"" + rest.value() + "\" is not two finite numbers \"x y\""};
   part.restX = xy->first;
   part.restY = xy->second;
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw Failure{file.string() + ": cannot be read"};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool IsNumberPair(const nlohmann::ordered_json& j, std::size_t n) {
@@ -174,25 +169,17 @@ AtlasIndex ReadAtlas(const fs::path& folder) {
     const fs::path file = folder / (std::string(kAtlasName) + "-" + std::to_string(page) + ".json");
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) break;  // the game stops at the first missing page too
-    nlohmann::ordered_json j;
-    try {
-      j = nlohmann::ordered_json::parse(ReadFile(file));
-    } catch (const nlohmann::json::exception& e) {
-      throw Failure{file.string() + ": not an atlas index: " + e.what()};
-    }
-    if (!j.is_object() || !j.contains("texture") || !j["texture"].is_string() || !j.contains("sprites") ||
-        !j["sprites"].is_array())
-      throw Failure{file.string() + ": an atlas index is {\"texture\": ..., \"sprites\": [...]}"};
-    const std::string texture = j["texture"].get<std::string>();
-    std::size_t at = 0;
-    for (const auto& s : j["sprites"]) {
-      if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("rect") ||
-          !IsNumberPair(s["rect"], 4) || !s.contains("pivot") || !IsNumberPair(s["pivot"], 2))
-        throw Failure{file.string() + ": sprites[" + std::to_string(at) +
-                      "] is not {\"name\", \"rect\": [x, y, w, h], \"pivot\": [px, py]}"};
+    const nlohmann::ordered_json doc = engine::ReadJsonFile<nlohmann::ordered_json>(file, file.string());
+    const engine::OrderedJsonReader j(doc, file.string());
+    j.ExpectObject(R"({"texture": ..., "sprites": [...]})");
+    const std::string texture = j.Field("texture").String();
+    for (const engine::OrderedJsonReader& s : j.Field("sprites").Items()) {
+      const auto& v = s.json();
+      if (!v.is_object() || !v.contains("name") || !v["name"].is_string() || !v.contains("rect") ||
+          !IsNumberPair(v["rect"], 4) || !v.contains("pivot") || !IsNumberPair(v["pivot"], 2))
+        s.FailValue(R"(is not {"name", "rect": [x, y, w, h], "pivot": [px, py]})");
       // A later sprite of the same name replaces an earlier one, as the game's atlas index does.
-      index.sprites[s["name"].get<std::string>()] = AtlasSprite{texture, s["rect"], s["pivot"]};
-      ++at;
+      index.sprites[v["name"].get<std::string>()] = AtlasSprite{texture, v["rect"], v["pivot"]};
     }
     index.pages = page + 1;
   }

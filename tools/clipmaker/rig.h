@@ -17,7 +17,8 @@
 
 namespace clipmaker {
 
-// Every problem the tool finds ends the run with this message: the file, the place in it and what is wrong.
+// Every problem the tool finds ends the run with this message, or with the ContentError of a JSON file it reads:
+// the file, the place in it and what is wrong.
 struct Failure {
   std::string message;
 };
@@ -58,8 +59,8 @@ struct AtlasIndex {
   const AtlasSprite& Get(const std::string& name, const std::filesystem::path& wantedBy) const;
 };
 
-// Pages atlasSD-0.json, atlasSD-1.json, ... of `folder` up to the first missing one; throws Failure naming a page
-// that cannot be read.
+// Pages atlasSD-0.json, atlasSD-1.json, ... of `folder` up to the first missing one; throws ContentError naming a
+// page that cannot be read.
 AtlasIndex ReadAtlas(const std::filesystem::path& folder);
 
 }  // namespace clipmaker

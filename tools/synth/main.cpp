@@ -13,6 +13,7 @@
 
 #include <sndfile.h>
 
+#include "engine/core/content_error.h"
 #include "tools/synth/recipe.h"
 #include "tools/synth/synth.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::filesystem::rename(partial, out);
-  } catch (const synth::RecipeError& e) {
+  } catch (const engine::ContentError& e) {
     std::fprintf(stderr, "grumblenook-synth: %s\n", e.what());
     return 1;
   } catch (const std::exception& e) {

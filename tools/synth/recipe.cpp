@@ -1,109 +1,39 @@
 #include "tools/synth/recipe.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/json_reader.h"
 
 namespace synth {
 
 namespace {
 
-using nlohmann::json;
+using engine::JsonReader;
 
-// Reads one JSON object, checking each key it is asked for and, at the end, that no key was left unread.
-class Reader {
- public:
-  Reader(const json& j, std::string file, std::string where)
-      : j_(j), file_(std::move(file)), where_(std::move(where)) {
-    if (!j_.is_object()) Fail("expected an object");
-  }
+// A number the recipe may leave out, checked against its range when it is given.
+double NumberIn(const JsonReader& r, std::string_view key, double fallback, double lo, double hi) {
+  const auto v = r.Find(key);
+  return v ? v->NumberIn(lo, hi) : fallback;
+}
 
-  [[noreturn]] void Fail(const std::string& what, const std::string& key = {}) const {
-    std::string at = where_;
-    if (!key.empty()) at += (at.empty() ? "" : ".") + key;
-    throw RecipeError(file_ + (at.empty() ? "" : ": " + at) + ": " + what);
-  }
+std::optional<double> OptionalNumberIn(const JsonReader& r, std::string_view key, double lo, double hi) {
+  const auto v = r.Find(key);
+  return v ? std::optional<double>(v->NumberIn(lo, hi)) : std::nullopt;
+}
 
-  const json* Find(const std::string& key) {
-    read_.insert(key);
-    auto it = j_.find(key);
-    return it == j_.end() ? nullptr : &*it;
-  }
-
-  double Number(const std::string& key, double fallback, double lo, double hi) {
-    const json* v = Find(key);
-    if (!v) return fallback;
-    if (!v->is_number()) Fail("expected a number", key);
-    const double d = v->get<double>();
-    if (!(d >= lo && d <= hi)) {
-      Fail(v->dump() + " is out of range [" + Format(lo) + ", " + Format(hi) + "]", key);
-    }
-    return d;
-  }
-  std::optional<double> OptionalNumber(const std::string& key, double lo, double hi) {
-    if (!j_.contains(key)) {
-      read_.insert(key);
-      return std::nullopt;
-    }
-    return Number(key, 0, lo, hi);
-  }
-  bool Bool(const std::string& key, bool fallback) {
-    const json* v = Find(key);
-    if (!v) return fallback;
-    if (!v->is_boolean()) Fail("expected true or false", key);
-    return v->get<bool>();
-  }
-  std::string String(const std::string& key, const std::string& fallback) {
-    const json* v = Find(key);
-    if (!v) return fallback;
-    if (!v->is_string()) Fail("expected a string", key);
-    return v->get<std::string>();
-  }
-  Reader Object(const std::string& key) {
-    const json* v = Find(key);
-    return Reader(v ? *v : Empty(), file_, Join(key));
-  }
-  bool Has(const std::string& key) const { return j_.contains(key); }
-  const json* List(const std::string& key) {
-    const json* v = Find(key);
-    if (v && !v->is_array()) Fail("expected a list", key);
-    return v;
-  }
-  std::string Join(const std::string& key) const { return where_.empty() ? key : where_ + "." + key; }
-  const std::string& file() const { return file_; }
-
-  // Every key of the object must have been asked for: a misspelt key would otherwise pass silently.
-  void Done() const {
-    for (auto it = j_.begin(); it != j_.end(); ++it) {
-      if (!read_.contains(it.key())) Fail("unknown key \"" + it.key() + "\"");
-    }
-  }
-
- private:
-  static const json& Empty() {
-    static const json empty = json::object();
-    return empty;
-  }
-  static std::string Format(double d) {
-    std::ostringstream out;
-    out << d;
-    return out.str();
-  }
-  const json& j_;
-  std::string file_, where_;
-  std::set<std::string> read_;
-};
-
-Wave ParseWave(Reader& r) {
-  const std::string name = r.String("wave", "sine");
+Wave ParseWave(const JsonReader& r) {
+  const auto given = r.Find("wave");
+  if (!given) return Wave::Sine;
+  const std::string name = given->String();
   if (name == "sine") return Wave::Sine;
   if (name == "triangle") return Wave::Triangle;
   if (name == "square") return Wave::Square;
   if (name == "saw") return Wave::Saw;
   if (name == "noise") return Wave::Noise;
-  r.Fail("unknown wave \"" + name + "\" (sine, triangle, square, saw, noise)", "wave");
+  given->FailValue("is an unknown wave, \"" + name + "\" (sine, triangle, square, saw, noise)");
 }
 
 std::optional<double> TokenFrequency(const std::string& token) {
@@ -115,14 +45,14 @@ std::optional<double> TokenFrequency(const std::string& token) {
 }
 
 // A pattern's tokens become notes: each token takes one step; "-" makes the notes before it one step longer.
-void ParsePattern(Reader& r, Voice& voice, const std::string& where) {
-  const double at = r.Number("at", 0, 0, 1e6);
-  const double step = r.Number("step", 1, 1e-3, 1e3);
-  const int repeat = static_cast<int>(r.Number("repeat", 1, 1, 1000));
-  const double velocity = r.Number("velocity", 1, 0, 1);
-  const std::string pattern = r.String("pattern", "");
-  if (pattern.empty()) r.Fail("a sequence needs a \"pattern\"", "pattern");
-  r.Done();
+void ParsePattern(const JsonReader& r, Voice& voice) {
+  r.OnlyKeys({"at", "step", "repeat", "velocity", "pattern"});
+  const double at = NumberIn(r, "at", 0, 0, 1e6);
+  const double step = NumberIn(r, "step", 1, 1e-3, 1e3);
+  const int repeat = static_cast<int>(NumberIn(r, "repeat", 1, 1, 1000));
+  const double velocity = NumberIn(r, "velocity", 1, 0, 1);
+  const std::string pattern = r.StringOr("pattern", "");
+  if (pattern.empty()) r.Fail("a sequence needs a \"pattern\"");
   std::vector<std::string> tokens;
   std::istringstream in(pattern);
   for (std::string t; in >> t;)
@@ -134,7 +64,7 @@ void ParsePattern(Reader& r, Voice& voice, const std::string& where) {
       const std::string& t = tokens[i];
       const double when = start + step * static_cast<double>(i);
       if (t == "-") {
-        if (i == 0 && rep == 0) throw RecipeError(r.file() + ": " + where + ": a pattern cannot start with \"-\"");
+        if (i == 0 && rep == 0) r.Fail("a pattern cannot start with \"-\"");
         for (size_t k = voice.notes.size() - sounding; k < voice.notes.size(); ++k)
           voice.notes[k].beats += step;
         continue;
@@ -145,8 +75,8 @@ void ParsePattern(Reader& r, Voice& voice, const std::string& where) {
       for (std::string part; std::getline(chord, part, '+');) {
         auto hz = TokenFrequency(part);
         if (!hz) {
-          throw RecipeError(r.file() + ": " + where + ": \"" + part + "\" in token " + std::to_string(i + 1) +
-                            " is not a note, a frequency, \"-\" or \".\"");
+          r.Fail("\"" + part + "\" in token " + std::to_string(i + 1) +
+                 " is not a note, a frequency, \"-\" or \".\"");
         }
         voice.notes.push_back({when, step, *hz, velocity});
         ++sounding;
@@ -155,71 +85,68 @@ void ParsePattern(Reader& r, Voice& voice, const std::string& where) {
   }
 }
 
-Voice ParseVoice(Reader& r) {
+Note ParseNote(const JsonReader& n) {
+  n.OnlyKeys({"at", "beats", "velocity", "note"});
+  Note note;
+  note.at = NumberIn(n, "at", 0, 0, 1e6);
+  note.beats = NumberIn(n, "beats", 1, 0, 1e6);
+  note.velocity = NumberIn(n, "velocity", 1, 0, 1);
+  const auto name = n.Find("note");
+  if (!name) n.Fail("a note needs \"note\" (a name such as \"A4\" or a frequency in Hz)");
+  if (name->json().is_number()) {
+    note.hz = name->Number();
+    if (!(note.hz > 0 && note.hz < 24000))
+      name->FailValue("is " + name->json().dump() + " Hz, not an audible frequency");
+  } else if (auto hz = name->json().is_string() ? TokenFrequency(name->String()) : std::nullopt) {
+    note.hz = *hz;
+  } else {
+    name->FailValue("is " + name->json().dump() + ", not a note name or a frequency");
+  }
+  return note;
+}
+
+Voice ParseVoice(const JsonReader& r) {
+  r.OnlyKeys({"name", "wave", "gain", "pan", "detune", "envelope", "sweep", "vibrato", "lowpass", "echo", "notes",
+              "sequences"});
   Voice v;
-  v.name = r.String("name", "");
+  v.name = r.StringOr("name", "");
   v.wave = ParseWave(r);
-  v.gain = r.Number("gain", 1, 0, 10);
-  v.pan = r.Number("pan", 0, -1, 1);
-  v.detune = r.Number("detune", 0, -1200, 1200);
-  {
-    Reader e = r.Object("envelope");
-    v.envelope.attack = e.Number("attack", v.envelope.attack, 0, 60);
-    v.envelope.decay = e.Number("decay", v.envelope.decay, 0, 60);
-    v.envelope.sustain = e.Number("sustain", v.envelope.sustain, 0, 1);
-    v.envelope.release = e.Number("release", v.envelope.release, 0, 60);
-    e.Done();
+  v.gain = NumberIn(r, "gain", 1, 0, 10);
+  v.pan = NumberIn(r, "pan", 0, -1, 1);
+  v.detune = NumberIn(r, "detune", 0, -1200, 1200);
+  if (const auto e = r.Find("envelope")) {
+    e->OnlyKeys({"attack", "decay", "sustain", "release"});
+    v.envelope.attack = NumberIn(*e, "attack", v.envelope.attack, 0, 60);
+    v.envelope.decay = NumberIn(*e, "decay", v.envelope.decay, 0, 60);
+    v.envelope.sustain = NumberIn(*e, "sustain", v.envelope.sustain, 0, 1);
+    v.envelope.release = NumberIn(*e, "release", v.envelope.release, 0, 60);
   }
-  if (r.Has("sweep")) {
-    Reader s = r.Object("sweep");
-    v.sweepSemitones = s.Number("semitones", 0, -96, 96);
-    v.sweepTime = s.Number("time", 0.1, 1e-4, 60);
-    s.Done();
+  if (const auto s = r.Find("sweep")) {
+    s->OnlyKeys({"semitones", "time"});
+    v.sweepSemitones = NumberIn(*s, "semitones", 0, -96, 96);
+    v.sweepTime = NumberIn(*s, "time", 0.1, 1e-4, 60);
   }
-  if (r.Has("vibrato")) {
-    Reader s = r.Object("vibrato");
-    v.vibratoRate = s.Number("rate", 5, 0, 100);
-    v.vibratoCents = s.Number("cents", 10, 0, 1200);
-    s.Done();
+  if (const auto s = r.Find("vibrato")) {
+    s->OnlyKeys({"rate", "cents"});
+    v.vibratoRate = NumberIn(*s, "rate", 5, 0, 100);
+    v.vibratoCents = NumberIn(*s, "cents", 10, 0, 1200);
   }
-  v.lowpass = r.OptionalNumber("lowpass", 10, 22000);
-  if (r.Has("echo")) {
-    Reader s = r.Object("echo");
-    v.echoTime = s.Number("time", 0.5, 1e-3, 64);
-    v.echoFeedback = s.Number("feedback", 0.3, 0, 0.95);
-    v.echoMix = s.Number("mix", 0.3, 0, 1);
-    s.Done();
+  v.lowpass = OptionalNumberIn(r, "lowpass", 10, 22000);
+  if (const auto s = r.Find("echo")) {
+    s->OnlyKeys({"time", "feedback", "mix"});
+    v.echoTime = NumberIn(*s, "time", 0.5, 1e-3, 64);
+    v.echoFeedback = NumberIn(*s, "feedback", 0.3, 0, 0.95);
+    v.echoMix = NumberIn(*s, "mix", 0.3, 0, 1);
   }
-  if (const json* notes = r.List("notes")) {
-    for (size_t i = 0; i < notes->size(); ++i) {
-      Reader n((*notes)[i], r.file(), r.Join("notes[" + std::to_string(i) + "]"));
-      Note note;
-      note.at = n.Number("at", 0, 0, 1e6);
-      note.beats = n.Number("beats", 1, 0, 1e6);
-      note.velocity = n.Number("velocity", 1, 0, 1);
-      const json* name = n.Find("note");
-      if (!name) n.Fail("a note needs \"note\" (a name such as \"A4\" or a frequency in Hz)");
-      if (name->is_number()) {
-        note.hz = name->get<double>();
-        if (!(note.hz > 0 && note.hz < 24000)) n.Fail(name->dump() + " Hz is not an audible frequency", "note");
-      } else if (auto hz = name->is_string() ? TokenFrequency(name->get<std::string>()) : std::nullopt) {
-        note.hz = *hz;
-      } else {
-        n.Fail(name->dump() + " is not a note name or a frequency", "note");
-      }
-      n.Done();
-      v.notes.push_back(note);
-    }
+  if (const auto notes = r.Find("notes")) {
+    for (const JsonReader& n : notes->Items())
+      v.notes.push_back(ParseNote(n));
   }
-  if (const json* sequences = r.List("sequences")) {
-    for (size_t i = 0; i < sequences->size(); ++i) {
-      const std::string where = r.Join("sequences[" + std::to_string(i) + "]");
-      Reader s((*sequences)[i], r.file(), where);
-      ParsePattern(s, v, where);
-    }
+  if (const auto sequences = r.Find("sequences")) {
+    for (const JsonReader& s : sequences->Items())
+      ParsePattern(s, v);
   }
   if (v.notes.empty()) r.Fail("a voice needs \"notes\" or \"sequences\"");
-  r.Done();
   return v;
 }
 
@@ -250,33 +177,26 @@ std::optional<double> NoteFrequency(const std::string& name) {
 }
 
 Recipe ParseRecipe(const nlohmann::json& j, const std::string& file) {
-  Reader r(j, file, "");
+  const JsonReader r(j, file);
+  r.OnlyKeys({"sampleRate", "channels", "tempo", "length", "loop", "peak", "seed", "voices"});
   Recipe recipe;
-  recipe.sampleRate = static_cast<int>(r.Number("sampleRate", 44100, 8000, 192000));
-  recipe.channels = static_cast<int>(r.Number("channels", 1, 1, 2));
-  recipe.tempo = r.Number("tempo", 60, 1, 1000);
-  recipe.length = r.OptionalNumber("length", 1e-3, 1e5);
-  recipe.loop = r.Bool("loop", false);
-  recipe.peak = r.Number("peak", 0.8, 0.01, 1);
-  recipe.seed = static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0));
-  if (recipe.loop && !recipe.length) r.Fail("a looping sound needs a \"length\" (in beats)", "length");
-  const json* voices = r.List("voices");
-  if (!voices || voices->empty()) r.Fail("a recipe needs at least one voice in \"voices\"");
-  for (size_t i = 0; i < voices->size(); ++i) {
-    Reader v((*voices)[i], file, "voices[" + std::to_string(i) + "]");
+  recipe.sampleRate = static_cast<int>(NumberIn(r, "sampleRate", 44100, 8000, 192000));
+  recipe.channels = static_cast<int>(NumberIn(r, "channels", 1, 1, 2));
+  recipe.tempo = NumberIn(r, "tempo", 60, 1, 1000);
+  recipe.length = OptionalNumberIn(r, "length", 1e-3, 1e5);
+  recipe.loop = r.BoolOr("loop", false);
+  recipe.peak = NumberIn(r, "peak", 0.8, 0.01, 1);
+  recipe.seed = static_cast<uint32_t>(NumberIn(r, "seed", 1, 0, 4294967295.0));
+  if (recipe.loop && !recipe.length) r.Fail("a looping sound needs a \"length\" (in beats)");
+  const auto voices = r.Find("voices");
+  if (!voices || voices->size() == 0) r.Fail("a recipe needs at least one voice in \"voices\"");
+  for (const JsonReader& v : voices->Items())
     recipe.voices.push_back(ParseVoice(v));
-  }
-  r.Done();
   return recipe;
 }
 
 Recipe LoadRecipe(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) throw RecipeError(file.string() + ": cannot open the recipe");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  json j = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) throw RecipeError(file.string() + ": not valid JSON");
-  return ParseRecipe(j, file.string());
+  return ParseRecipe(engine::ReadJsonFile(file, file.string()), file.string());
 }
 
 }  // namespace synth

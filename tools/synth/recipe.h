@@ -17,22 +17,16 @@
 // Hz ("1800"), a chord ("A3+C4+E4"), "-" to hold the previous token one more step, or "." for a rest. Waves:
 // sine, triangle, square, saw, noise. "length" defaults to the end of the last release; a looping sound wraps
 // everything that rings past its end back onto its start, so the file repeats without a seam. Parsing checks
-// every key: a mistake is a RecipeError naming the file and the place ("voices[1].notes[3].note").
+// every key: a mistake is a ContentError naming the file, the place and the key ("voices[1].notes[3]: \"note\" ...").
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace synth {
-
-class RecipeError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 enum class Wave { Sine, Triangle, Square, Saw, Noise };
 
@@ -81,7 +75,7 @@ struct Recipe {
   double SecondsPerBeat() const { return 60.0 / tempo; }
 };
 
-// Throws RecipeError naming `file` (used only in messages).
+// Throws ContentError naming `file` (used only in messages).
 Recipe ParseRecipe(const nlohmann::json& json, const std::string& file);
 Recipe LoadRecipe(const std::filesystem::path& file);
 

@@ -187,18 +187,19 @@ TEST(AnimatorTest, AnEventAtTheEndOfAStateMayPlayAnotherOrDestroyItsObject) {
 
 TEST(AnimatorTest, ABrokenFileNamesTheFileTheStateAndTheTrack) {
   const std::pair<const char*, const char*> cases[] = {
-      {R"({"states": [)", "t.json: not valid JSON"},
+      {R"({"states": [)", "t.json: line 1, column 12: not valid JSON"},
       {R"({"states": [{"name": "In", "tracks": [{"path": "A", "property": "colour", "keys": [[0, 1]]}]}]})",
-       "t.json: state 'In', tracks[0] (path 'A', property 'colour'): unknown property \"colour\""},
+       "t.json: states[0].tracks[0] (state 'In', path 'A', property 'colour'): unknown property \"colour\""},
       {R"({"states": [{"name": "In", "tracks": [{"path": "A", "property": "enabled", "keys": [[0, true]]}]}]})",
-       "t.json: state 'In', tracks[0] (path 'A', property 'enabled'): an \"enabled\" track needs"},
+       "t.json: states[0].tracks[0] (state 'In', path 'A', property 'enabled'): an \"enabled\" track needs"},
       {R"({"states": [{"name": "In", "tracks": [{"property": "active", "keys": [[0, 1]]}]}]})",
-       "t.json: state 'In', tracks[0] (path '', property 'active'): keys[0] value must be true or false"},
+       "t.json: states[0].tracks[0] (state 'In', path '', property 'active'): keys[0][1] must be true or false"},
       {R"({"states": [{"name": "In", "transitions": [{"to": "Gone", "atEnd": true}]}]})",
-       "t.json: state 'In', transitions[0]: \"to\" names no state of this file: \"Gone\""},
+       "t.json: states[0].transitions[0] (state 'In'): \"to\" names no state of this file: \"Gone\""},
       {R"({"states": [{"name": "In", "events": [{"time": 1}]}]})",
-       "t.json: state 'In', events[0]: an event needs a \"time\" and a \"method\""},
-      {R"({"states": [{"name": "In"}, {"name": "In"}]})", "t.json: state 'In': a second state of this name"},
+       "t.json: states[0].events[0] (state 'In'): an event needs a \"time\" and a \"method\""},
+      {R"({"states": [{"name": "In"}, {"name": "In"}]})",
+       "t.json: states[1] (state 'In'): a second state of this name"},
       {R"({"defaultState": "Out", "states": [{"name": "In"}]})", "t.json: \"defaultState\" names no state"},
   };
   for (const auto& [text, expected] : cases) {
@@ -222,8 +223,8 @@ TEST(AnimatorTest, ABrokenFileNamesTheFileTheStateAndTheTrack) {
   };
   const std::string broken = errorOf("scenes/broken_hud.json");
   EXPECT_NE(broken.find("object 'Hud', component 'Animator', field 'controller'"), std::string::npos) << broken;
-  EXPECT_NE(broken.find("animations/broken.json: state 'In', tracks[1] (path 'Panel/Button', property "
-                        "'localPosition.x'): keys[1] is earlier than the key before it"),
+  EXPECT_NE(broken.find("animations/broken.json: states[0].tracks[1] (state 'In', path 'Panel/Button', "
+                        "property 'localPosition.x'): keys[1] is earlier than the key before it"),
             std::string::npos)
       << broken;
   const std::string lost = errorOf("scenes/lost_hud.json");

@@ -297,37 +297,37 @@ TEST(CutSceneTest, BrokenFilesNameTheFileThePlaceAndWhatIsWrong) {
     const char* expected;
   };
   const Case cases[] = {
-      {"{", "c.json: not valid JSON"},
+      {"{", "c.json: line 1, column 1: not valid JSON"},
       {R"({"sprites": []})", "c.json: a cut-scene needs a \"length\" in seconds"},
       {R"({"length": 0})", "c.json: \"length\" must be above 0 seconds"},
       {R"({"length": 2, "frames": 40})", "c.json: unknown key \"frames\" (known: length, sprites, sounds)"},
       {R"({"length": 2, "sprites": [{"name": "Boss"}]})",
-       "c.json: sprites[0] 'Boss': a sprite track needs a \"sprite\""},
+       "c.json: sprites[0] (sprite 'Boss'): a sprite track needs a \"sprite\""},
       {R"({"length": 2, "sprites": [{"sprite": "art/dot.png"}]})",
        "c.json: sprites[0]: a sprite track needs a \"name\""},
       {R"({"length": 2, "sprites": [{"name": "A", "sprite": "art/dot.png"}, {"name": "A", "sprite": "art/dot.png"}]})",
-       "c.json: sprites[1] 'A': a second sprite track named \"A\""},
+       "c.json: sprites[1] (sprite 'A'): a second sprite track named \"A\""},
       {R"({"length": 2, "sprites": [{"name": "Boss", "sprite": {"texture": "art/dot.png", "rect": [0, 0, 9, 9]}}]})",
-       "c.json: sprites[0] 'Boss', \"sprite\": \"rect\" goes beyond the 4x4 texels of \"art/dot.png\""},
+       "c.json: sprites[0].sprite (sprite 'Boss'): \"rect\" goes beyond the 4x4 texels of \"art/dot.png\""},
       {R"({"length": 2, "sprites": [{"name": "Boss", "sprite": "art/dot.png", "sortingLayer": "Sky"}]})",
-       "c.json: sprites[0] 'Boss': unknown sorting layer \"Sky\""},
+       "c.json: sprites[0] (sprite 'Boss'): unknown sorting layer \"Sky\""},
       {R"({"length": 2, "sprites": [{"name": "Boss", "sprite": "art/dot.png", "keys": [{"time": 1, "alpha": 1}, {"time": 0.5, "alpha": 0}]}]})",
-       "c.json: sprites[0] 'Boss', keys[1]: \"time\" is earlier than the key before it"},
+       "c.json: sprites[0].keys[1] (sprite 'Boss'): \"time\" is earlier than the key before it"},
       {R"({"length": 2, "sprites": [{"name": "Boss", "sprite": "art/dot.png", "keys": [{"time": 3, "alpha": 1}]}]})",
-       "c.json: sprites[0] 'Boss', keys[0]: \"time\" is after the cut-scene's length"},
+       "c.json: sprites[0].keys[0] (sprite 'Boss'): \"time\" is after the cut-scene's length"},
       {R"({"length": 2, "sprites": [{"name": "Boss", "sprite": "art/dot.png", "keys": [{"time": 0}]}]})",
-       "c.json: sprites[0] 'Boss', keys[0]: a key sets none of position, scale, rotation, alpha"},
+       "c.json: sprites[0].keys[0] (sprite 'Boss'): a key sets none of position, scale, rotation, alpha"},
       {R"({"length": 2, "sprites": [{"name": "Boss", "sprite": "art/dot.png", "keys": [{"time": 0, "position": [1]}]}]})",
-       "c.json: sprites[0] 'Boss', keys[0]: \"position\" must be [x, y]"},
+       "c.json: sprites[0].keys[0] (sprite 'Boss'): \"position\" must be [x, y]"},
       {R"({"length": 2, "sprites": [{"name": "Boss", "sprite": "art/dot.png", "keys": [{"time": 0, "alpha": 2}]}]})",
-       "c.json: sprites[0] 'Boss', keys[0]: \"alpha\" must be in 0..1"},
+       "c.json: sprites[0].keys[0] (sprite 'Boss'): \"alpha\" must be in 0..1"},
       {R"({"length": 2, "sprites": [{"name": "Boss", "sprite": "art/dot.png", "keys": [{"time": 0, "alpha": 0, "ease": "wobbly"}]}]})",
-       "c.json: sprites[0] 'Boss', keys[0]: unknown ease \"wobbly\""},
+       "c.json: sprites[0].keys[0] (sprite 'Boss'): unknown ease \"wobbly\""},
       {R"({"length": 2, "sounds": [{"clip": "sounds/nothing"}]})", "c.json: sounds[0]: no sound \"sounds/nothing\""},
       {R"({"length": 2, "sounds": [{"clip": "sounds/chime", "time": 2}]})",
        "c.json: sounds[0]: \"time\" must be at least 0 and before the cut-scene's length"},
       {R"({"length": 2, "sounds": [{"clip": "sounds/chime", "group": "Loud"}]})",
-       "c.json: sounds[0], \"group\": unknown value \"Loud\" (known: Music, GameSounds, UISounds)"},
+       "c.json: sounds[0].group: unknown value \"Loud\" (known: Music, GameSounds, UISounds)"},
       {R"({"length": 2, "sounds": [{"clip": "sounds/chime", "pitch": 2}]})",
        "c.json: sounds[0]: unknown key \"pitch\""},
   };
@@ -350,7 +350,7 @@ TEST(CutSceneTest, BrokenFilesNameTheFileThePlaceAndWhatIsWrong) {
   EXPECT_NE(error.find("scenes/broken_intro.json: object 'Screen', component 'CutScenePlayer', field 'clip'"),
             std::string::npos)
       << error;
-  EXPECT_NE(error.find("cutscenes/broken.json: sprites[0] 'Boss', keys[1]: unknown ease \"wobbly\""),
+  EXPECT_NE(error.find("cutscenes/broken.json: sprites[0].keys[1] (sprite 'Boss'): unknown ease \"wobbly\""),
             std::string::npos)
       << error;
   EXPECT_FALSE(f.h.engine().scenes().LoadNow("broken_intro")) << "refused, and no crash";

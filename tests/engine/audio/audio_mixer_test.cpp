@@ -103,12 +103,13 @@ TEST(AudioMixerTest, MistakesInAMixerFileNameTheFileAndTheSnapshot) {
     std::string json, expected;
   };
   const std::vector<Case> cases = {
-      {R"([1, 2])", "expected an object"},
-      {R"({"snapshots": []})", "non-empty list"},
+      {R"([1, 2])", "the document must be an object"},
+      {R"({"snapshots": []})", "\"snapshots\" must list at least one snapshot"},
       {R"({"snapshots": [{"Master": 1}]})", "snapshots[0]: \"name\""},
       {R"({"snapshots": [{"name": "a", "Master": 1, "Music": 1, "GameSounds": 1}]})",
-       "snapshot \"a\": no gain for the group \"UISounds\""},
-      {R"({"snapshots": [{"name": "a", "Musc": 1, )" + good + "}]}", "snapshot \"a\": unknown key \"Musc\""},
+       "snapshots[0] (snapshot 'a'): no gain for the group \"UISounds\""},
+      {R"({"snapshots": [{"name": "a", "Musc": 1, )" + good + "}]}",
+       "snapshots[0] (snapshot 'a'): unknown key \"Musc\""},
       {R"({"snapshots": [{"name": "a", "Master": 1.5, "Music": 1, "GameSounds": 1, "UISounds": 1}]})",
        "\"Master\" is 1.5"},
       {R"({"snapshots": [{"name": "a", "Master": -0.1, "Music": 1, "GameSounds": 1, "UISounds": 1}]})", "[0, 1]"},
@@ -136,8 +137,9 @@ TEST(AudioMixerTest, MistakesInAMixerFileNameTheFileAndTheSnapshot) {
     engine::AudioMixer::Load(dir.path() / "mixer.json");
     ADD_FAILURE() << "accepted broken JSON";
   } catch (const engine::ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find((dir.path() / "mixer.json").string() + ": not valid JSON"),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(e.what()).find((dir.path() / "mixer.json").string() + ": line 1, column 15: not valid JSON"),
+        std::string::npos)
         << e.what();
   }
 }

@@ -110,14 +110,14 @@ TEST(GeneratedSoundsTest, TheSynthesiserRejectsABadRecipeNamingTheFileAndTheKey)
   const std::vector<Case> cases = {
       {"{\"voices\": [", "not valid JSON"},
       {R"({"voices": []})", "at least one voice"},
-      {R"({"tempo": "fast", "voices": [{)" + note + "}]}", "tempo: expected a number"},
-      {R"({"voices": [{"wave": "sinus", )" + note + "}]}", "voices[0].wave: unknown wave \"sinus\""},
-      {R"({"voices": [{"gain": -1, )" + note + "}]}", "voices[0].gain: -1 is out of range"},
+      {R"({"tempo": "fast", "voices": [{)" + note + "}]}", "\"tempo\" must be a number"},
+      {R"({"voices": [{"wave": "sinus", )" + note + "}]}", "voices[0]: \"wave\" is an unknown wave, \"sinus\""},
+      {R"({"voices": [{"gain": -1, )" + note + "}]}", "voices[0]: \"gain\" is -1, outside [0, 10]"},
       {R"({"voices": [{"notes": [{"note": "A4", "beat": 2}]}]})", "voices[0].notes[0]: unknown key \"beat\""},
-      {R"({"voices": [{"notes": [{"note": "H4"}]}]})", "voices[0].notes[0].note: \"H4\" is not a note"},
+      {R"({"voices": [{"notes": [{"note": "H4"}]}]})", "voices[0].notes[0]: \"note\" is \"H4\", not a note"},
       {R"({"voices": [{"sequences": [{"pattern": "A4 . Cb4+Q2"}]}]})", "voices[0].sequences[0]: \"Q2\" in token 3"},
       {R"({"voices": [{"envelope": {"attak": 1}, )" + note + "}]}", "voices[0].envelope: unknown key \"attak\""},
-      {R"({"loop": true, "voices": [{)" + note + "}]}", "length: a looping sound needs a \"length\""},
+      {R"({"loop": true, "voices": [{)" + note + "}]}", "bad.json: a looping sound needs a \"length\""},
       {R"({"voices": [{"wave": "sine"}]})", "voices[0]: a voice needs \"notes\" or \"sequences\""},
   };
   TempDir dir;

@@ -1,6 +1,7 @@
 // Recorded input: what a good script feeds, and that a bad one is refused with the event named.
 #include <gtest/gtest.h>
 
+#include "engine/core/content_error.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 
@@ -34,19 +35,20 @@ TEST(InputScriptTest, ABadScriptIsRefusedNamingTheEvent) {
   const std::pair<const char*, const char*> cases[] = {
       {"not json", "not valid JSON"},
       {R"({"moves": []})", "events"},
-      {R"({"events": [{"type": "down", "world": [1, 2]}]})", "event 0"},
+      {R"({"events": [{"type": "down", "world": [1, 2]}]})", "events[0]: \"frame\" is missing"},
       {R"({"events": [{"frame": 1, "type": "down"}]})", "needs \"world\" or \"screen\""},
       {R"({"events": [{"frame": 1, "type": "down", "world": [1]}]})", "[x, y]"},
       {R"({"events": [{"frame": 1, "type": "jump"}]})", "unknown type"},
       {R"({"events": [{"frame": 1, "type": "key"}]})", "key name"},
       {R"({"events": [{"frame": 2, "type": "click"}]})", "needs \"ui\""},
-      {R"({"events": [{"frame": 2, "type": "key", "key": "a"}, {"frame": -1, "type": "up"}]})", "event 1"},
+      {R"({"events": [{"frame": 2, "type": "key", "key": "a"}, {"frame": -1, "type": "up"}]})",
+       "events[1]: \"frame\""},
   };
   for (const auto& [text, mention] : cases) {
     try {
       engine::InputScript::Parse(text, "s.json");
       ADD_FAILURE() << "accepted: " << text;
-    } catch (const std::runtime_error& e) {
+    } catch (const engine::ContentError& e) {
       EXPECT_NE(std::string(e.what()).find(mention), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("s.json"), std::string::npos) << e.what();
     }

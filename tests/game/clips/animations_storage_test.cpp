@@ -95,18 +95,18 @@ TEST(AnimationsStorage, ABrokenAtlasIndexIsReportedNamingItsFileAndEndsTheAtlasT
     std::vector<std::string> error;
   };
   const std::vector<Case> cases = {
-      {"not JSON", "{\"sprites\": [", {"not JSON"}},
-      {"no sprite list", R"({"texture": "atlas/T.png"})", {"\"sprites\" must be a list"}},
+      {"not JSON", "{\"sprites\": [", {": line 1, column ", "not valid JSON"}},
+      {"no sprite list", R"({"texture": "atlas/T.png"})", {"\"sprites\" is missing"}},
       {"another page's index", R"({"page": "other-1", "texture": "atlas/T.png", "sprites": []})", {"\"page\""}},
       {"rect outside the picture",
        R"({"texture": "atlas/T.png", "sprites": [{"name": "x_1", "rect": [12, 0, 8, 8]}]})",
-       {"sprite \"x_1\"", "goes beyond the 16x8 texels"}},
+       {"sprites[0] (sprite 'x_1')", "goes beyond the 16x8 texels"}},
       {"rect in fractions",
        R"({"texture": "atlas/T.png", "sprites": [{"name": "x_1", "rect": [0, 0, 1.5, 2]}]})",
-       {"sprite \"x_1\"", "whole texels"}},
+       {"sprites[0] (sprite 'x_1')", "whole texels"}},
       {"unknown sprite key",
        R"({"texture": "atlas/T.png", "sprites": [{"name": "x_1", "rect": [0, 0, 1, 1], "rotated": true}]})",
-       {"sprite \"x_1\"", "unknown key \"rotated\""}},
+       {"sprites[0] (sprite 'x_1')", "unknown key \"rotated\""}},
       {"no such texture",
        R"({"texture": "atlas/none.png", "sprites": [{"name": "x_1", "rect": [0, 0, 1, 1]}]})",
        {"\"atlas/none.png\"", "not in the content folder"}},

@@ -258,7 +258,6 @@ TEST_F(MainMenuTest, HiddenDebugUnlockNeedsTheWholeSequenceInOrderThenTheOptions
     }
     const engine::Color logo = menu_->logoGameIMG->color();
     menu_->CloseOptionsController();
-    game::InitGame::CANUSECHEATS = true;  // a build setting, not reset between runs
     EXPECT_EQ(game::InitGame::DEBUG, c.debugOn);
     if (c.debugOn) {
       EXPECT_EQ(logo.r, 0.0f) << "the last step turns the logo black";
