@@ -136,7 +136,28 @@ void GameManager::InitSaves() {
       store.SetInt(Constants::CURRENT_LEVEL_KEY, 1);
     }
   }
+  OpenLevelsTheBuildAdded();
   store.Save();
+}
+
+void GameManager::OpenLevelsTheBuildAdded() {
+  auto& store = Store();
+  for (const auto& [room, count] : Tables().roomsWithLevelCount) {
+    // As passing the last level of the room before does; the room's level 1 then opens when it is entered.
+    if (room > 1 && store.GetInt(Constants::RoomKey(room - 1)) >= static_cast<int>(RoomState::PASSED) &&
+        store.GetInt(Constants::RoomKey(room)) == static_cast<int>(RoomState::CLOSED)) {
+      engine::log::Info("room {} opened: the room before it is passed", room);
+      store.SetInt(Constants::RoomKey(room), static_cast<int>(RoomState::OPENED));
+    }
+    for (int level = 2; level <= count; ++level) {
+      const std::string key = Constants::LevelKey(room, level);
+      if (store.GetInt(Constants::LevelKey(room, level - 1)) >= static_cast<int>(LevelState::PASSED_1) &&
+          store.GetInt(key) == static_cast<int>(LevelState::CLOSED)) {
+        engine::log::Info("level {}-{} opened: the level before it is passed", room, level);
+        store.SetInt(key, static_cast<int>(LevelState::OPENED));
+      }
+    }
+  }
 }
 
 void GameManager::InitProgress() {

@@ -105,6 +105,13 @@ class GameManager {
   // The scene when the build has it, else the main menu (with the missing scene logged).
   static std::string SceneOrMainMenu(const std::string& scene);
   static LevelTables Tables();
+  // Rooms ship a few levels at a time. Passing what was the last level of a room completed it, so the level after
+  // it stayed closed: on every start each level of the build whose predecessor in its room is passed is opened, and
+  // a room after a passed room is opened as that pass would have. Only CLOSED is ever raised: results, the room's
+  // PASSED (its boss video was earned) and the current level are kept. The current level is not pulled back to a
+  // room's new levels: it is the one after the level last passed or chosen, and a player who moved on may be
+  // playing a later room; the level selector offers the new levels.
+  static void OpenLevelsTheBuildAdded();
   // "To fade to a scene": the cover with its label, then the scene, then the cover goes.
   void FadeTo(const std::string& scene);
   // The scene name of the level that Play starts ("2-15").

@@ -1,6 +1,6 @@
 // The game manager on the real content and the real store: what a first and a later start leave on disk, the
-// save migration, the result of a level, the credits page, the current level, and the menus' notifications
-// moving the player between scenes.
+// save migration, the levels a grown build opens for an old save, the result of a level, the credits page, the
+// current level, and the menus' notifications moving the player between scenes.
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,8 +15,11 @@
 #include <pugixml.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/io/key_value_store.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
 #include "game/game.h"
 #include "game/level/level_controller.h"
 #include "game/menus/level_selector_controller.h"
@@ -231,6 +234,106 @@ TEST(GameManagerStartTest, OldBuildsDoNotMigrateButANewerOneLaterDoes) {
   ASSERT_EQ(IntOf(ReadStore(dir.path()), "currentRoom"), 1);
   Launch(dir.path(), "1.0.48");
   EXPECT_EQ(IntOf(ReadStore(dir.path()), "currentRoom"), 7);
+}
+
+// A build that has grown since the save was written: the real content (room 1 with its twelve levels and the real
+// level selector) plus stand-ins for levels 1-13 to 1-15 and 2-1.
+class GrownBuild {
+ public:
+  GrownBuild() {
+    fs::copy(GRUMBLENOOK_CONTENT_DIR, content_.path(), fs::copy_options::recursive);
+    nlohmann::json project = nlohmann::json::parse(testing_support::ReadBytes(content_.path() / "project.json"));
+    for (const char* level : {"1-13", "1-14", "1-15", "2-1"}) {
+      const std::string scene = std::string("scenes/") + level + ".json";
+      project["scenes"].push_back(scene);
+      testing_support::WriteBytes(content_.path() / scene, R"({"objects": [{"name": "Level"}]})");
+    }
+    testing_support::WriteBytes(content_.path() / "project.json", project.dump(2));
+  }
+  const fs::path& path() const { return content_.path(); }
+
+ private:
+  TempDir content_;
+};
+
+bool IsProgressKey(const std::string& key) {
+  static const std::regex progress("c[0-9]+-[0-9]+|room_[0-9]+");
+  return std::regex_match(key, progress);
+}
+
+TEST(GameManagerStartTest, LevelsAddedToARoomOpenAfterTheLastPassedOneAndNothingElseChanges) {
+  IntKeys finishedAtTwelve = {{"inited", 1},      {"room_1", 2},          {"room_2", 1},
+                              {"currentRoom", 2}, {"currentLevelKey", 1}, {"currentLevelEliminatorKey", 1}};
+  for (int level = 1; level <= 12; ++level)
+    finishedAtTwelve.emplace_back(LevelKey(1, level), 2 + level % 4);
+  // What the level selector of the twelve-level build wrote for its buttons past the build.
+  IntKeys shownPastTheBuild = finishedAtTwelve;
+  for (int level = 13; level <= 20; ++level)
+    shownPastTheBuild.emplace_back(LevelKey(1, level), 0);
+  IntKeys thirteenPassed = {{"inited", 1}, {"room_1", 1}, {"currentRoom", 1}, {"currentLevelKey", 14}};
+  for (int level = 1; level <= 13; ++level)
+    thirteenPassed.emplace_back(LevelKey(1, level), 4);
+  thirteenPassed.emplace_back("c1-14", 1);
+  IntKeys roomTwoNeverOpened = {{"inited", 1}, {"room_1", 2}, {"currentRoom", 2}, {"currentLevelKey", 1}};
+  for (int level = 1; level <= 15; ++level)
+    roomTwoNeverOpened.emplace_back(LevelKey(1, level), 3);
+
+  struct Case {
+    const char* name;
+    IntKeys saved;    // empty: a first start
+    IntKeys written;  // the level and room keys this start writes
+  };
+  const Case cases[] = {
+      {"room 1 finished at twelve levels", finishedAtTwelve, {{"c1-13", 1}}},
+      {"the same, its selector seen", shownPastTheBuild, {{"c1-13", 1}}},
+      {"a first start", {}, {{"room_1", 1}, {"c1-1", 1}}},
+      {"1-13 already passed", thirteenPassed, {}},
+      // Stores written by this game open room 2 together with passing room 1; one without the key is mended.
+      {"a passed room before a room with no key", roomTwoNeverOpened, {{"room_2", 1}}},
+  };
+  const GrownBuild build;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (!c.saved.empty()) WriteStore(dir.path(), c.saved);
+    HarnessOptions options;
+    options.content = build.path();
+    options.dataDir = dir.path();
+    EngineHarness harness(options);
+    ASSERT_TRUE(game::StartRun(harness.engine(), {}, std::nullopt));
+    harness.Step();
+
+    const Entries after = ReadStore(dir.path());
+    const std::map<std::string, int> written(c.written.begin(), c.written.end());
+    for (const auto& [key, value] : c.written) {
+      EXPECT_EQ(IntOf(after, key), value) << key;
+    }
+    for (const auto& [key, value] : c.saved) {
+      if (!written.contains(key)) {
+        EXPECT_EQ(IntOf(after, key), value) << key << " is kept";
+      }
+    }
+    const std::map<std::string, int> saved(c.saved.begin(), c.saved.end());
+    for (const auto& [key, value] : after) {
+      if (IsProgressKey(key)) {
+        EXPECT_TRUE(saved.contains(key) || written.contains(key)) << key << " was written";
+      }
+    }
+
+    // The selector offers exactly the levels the store holds as open or passed.
+    game::LevelSelectorController::room = 1;
+    harness.engine().scenes().Load("_levelSelector");
+    ASSERT_TRUE(
+        harness.StepUntil([&] { return harness.engine().scenes().activeSceneName() == "_levelSelector"; }, 5));
+    harness.Step();
+    engine::SceneObject* buttons = harness.engine().world().Find("LevelSelector")->FindChild("Panel20");
+    for (int level : {12, 13, 14}) {
+      const std::string key = LevelKey(1, level);
+      const bool open = IntOf(after, key).value_or(0) >= static_cast<int>(LevelState::OPENED);
+      EXPECT_EQ(buttons->FindChild(std::to_string(level))->GetComponent<engine::Button>()->IsInteractable(), open)
+          << key;
+    }
+  }
 }
 
 TEST(GameManagerEarnedStateTest, FewerBallsEarnMoreAndAThresholdEarnsTheBetterState) {
