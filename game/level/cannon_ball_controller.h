@@ -2,10 +2,10 @@
 // A bomb: fired by the cannon or lying in a level, lit by its first solid contact, it burns its fuse and explodes.
 //
 // Each ball makes its own explosion when it is set up and parks it, inactive, out of view; exploding moves it to
-// the ball, blows it and removes the ball. A ball lying in a level sets itself up on its first frame, starts
-// asleep (its template makes the body asleep, so the physics step that runs before that first frame cannot light
-// or set off a contact bomb resting on something) and cannot be lit by contacts for its first second. The cannon
-// sets up its balls at once and wakes them.
+// the ball, blows it and removes the ball. A ball lying in a level sets itself up when it starts, before the first
+// physics step, and puts its body to sleep there, so resting on something cannot light it or set off a contact
+// bomb; it cannot be lit by contacts for its first second either. The cannon sets up its balls at once and wakes
+// them.
 //
 // Explode runs once per ball (_isDying). Without a current level controller a ball is never lit and a burnt fuse
 // does not explode; after the win no ball is lit any more, but a fuse already burning still ends in a blast. A
