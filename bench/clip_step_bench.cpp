@@ -1,5 +1,5 @@
 // What one step of the clip player costs over writing the same poses by hand: a 20-part rig playing a 24-frame
-// loop, stepped through AnimationMovieClipController::_PlayCurrentFrame, against a loop that sets the same local
+// loop, stepped through AnimationMovieClipController::PlayCurrentFrame, against a loop that sets the same local
 // positions, scales, turns, colours, sorting orders and enabled flags on a second, identical rig straight from
 // arrays prepared in advance, in the same run. The ratio of the two is printed at the end; bench/README.md has the
 // method and the results.
@@ -92,7 +92,7 @@ class Bench {
     std::filesystem::remove_all(dataDir_, ec);
   }
 
-  void StepPlayer() { player_->_PlayCurrentFrame(); }
+  void StepPlayer() { player_->PlayCurrentFrame(); }
 
   void StepBaseline() {
     for (const Pose& pose : poses_[static_cast<size_t>(frame_)]) {

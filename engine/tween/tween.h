@@ -4,7 +4,7 @@
 //   Tween::MoveTo(sun, endPoint, sunTime).Name("sunUpTween").Ease("easeOutCirc").Delay(moonTime);
 //   Tween::ShakeRotation(button, 7, 1.7f).Name("shakePlusTween").Loop();
 //   Tween::Value(camera, size, fit / 2.5f, 2.61f).Ease("linear").IgnoreTimeScale().OnUpdate([&](float v)
-//   {...}); Tween::MoveTo(thing, pathEnd, 0).Speed(1).Ease("linear").OnComplete([this] { _EndFly(); });
+//   {...}); Tween::MoveTo(thing, pathEnd, 0).Speed(1).Ease("linear").OnComplete([this] { EndFly(); });
 //
 // Options belong right after the start call, in the same frame: the tween begins moving in the next frame's
 // pass (see tween_system.h for what the system guarantees). A handle is a small value; keeping one is safe,

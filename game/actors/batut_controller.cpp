@@ -14,7 +14,7 @@ constexpr float kOffAtStart = 1.0f;
 constexpr float kMaxSoundDelay = 0.12f;
 
 NotificationCenter::Callback LevelCompleted(BatutController* batut) {
-  return NotificationCenter::Callback::Bind(batut, &BatutController::_CantWorkHandler);
+  return NotificationCenter::Callback::Bind(batut, &BatutController::CantWorkHandler);
 }
 }  // namespace
 
@@ -22,7 +22,7 @@ void BatutController::Start() {
   InitMovieClipBase(0, false);
   batutCollider = object().GetComponent<engine::BoxCollider2D>();
   if (engine::BoxCollider2D* collider = batutCollider.get()) matBatud = collider->sharedMaterial();
-  _CantWorkHandler(nullptr);
+  CantWorkHandler(nullptr);
   CallLater("CanWork", kOffAtStart, [this] { CanWork(); });
   NotificationCenter::getI().addCallback(Constants::LEVEL_COMPLETED_NOTIFY, LevelCompleted(this));
   listening_ = true;
@@ -33,7 +33,7 @@ void BatutController::OnDestroy() {
   listening_ = false;
 }
 
-void BatutController::_CantWorkHandler(engine::SceneObject* /*sender*/) {
+void BatutController::CantWorkHandler(engine::SceneObject* /*sender*/) {
   CancelCalls("CanWork");
   _canWork = false;
   if (engine::BoxCollider2D* collider = batutCollider.get()) collider->SetSharedMaterial(std::nullopt);
@@ -46,7 +46,7 @@ void BatutController::CanWork() {
 
 void BatutController::OnCollisionEnter(const engine::Collision& /*collision*/) {
   if (!_canWork) return;
-  CallLater("_BatutSound", engine::Engine::Current().random().Range(0.0f, kMaxSoundDelay), [this] { _BatutSound(); });
+  CallLater("_BatutSound", engine::Engine::Current().random().Range(0.0f, kMaxSoundDelay), [this] { BatutSound(); });
   if (AnimationMovieClipController* clip = _animation.get()) {
     // A bounce during the last one restarts it; two plays at once would step the clip twice as fast.
     clip->StopAnimation();
@@ -54,7 +54,7 @@ void BatutController::OnCollisionEnter(const engine::Collision& /*collision*/) {
   }
 }
 
-void BatutController::_BatutSound() {
+void BatutController::BatutSound() {
   if (!isPartOfPool) {
     GameManager::PlaySound(batutSound.get());
   } else if (BatutPool* pool = batutPoolController.get()) {

@@ -36,9 +36,9 @@ class BatutController : public MovieClipBase {
   void OnCollisionEnter(const engine::Collision& collision) override;
 
   // Reached by name as delayed calls and as a notification callback.
-  void _CantWorkHandler(engine::SceneObject* sender);
+  void CantWorkHandler(engine::SceneObject* sender);
   void CanWork();
-  void _BatutSound();
+  void BatutSound();
 
   void Start() override;
   void OnDestroy() override;

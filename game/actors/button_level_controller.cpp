@@ -29,13 +29,13 @@ engine::SceneObject* ButtonLevelController::MovingParent() const {
 void ButtonLevelController::Start() {
   if (engine::SceneObject* parent = MovingParent()) _initMovingPartPosition = parent->transform().localPosition();
   _endMovingPartPosition = _initMovingPartPosition - engine::Vec3{0, distance, 0};
-  CallRepeating("_Check", kFirstCheck, kCheckPeriod, [this] { _Check(); });
+  CallRepeating("_Check", kFirstCheck, kCheckPeriod, [this] { Check(); });
 }
 
 void ButtonLevelController::OnTriggerEnter(engine::Collider& other) {
   if (&other.object() == movingpart.get()) return;
   _collidersOnTheButton.emplace_back(&other);
-  if (!_isPressed) _PressButton();
+  if (!_isPressed) PressButton();
 }
 
 void ButtonLevelController::OnTriggerExit(engine::Collider& other) {
@@ -45,11 +45,11 @@ void ButtonLevelController::OnTriggerExit(engine::Collider& other) {
   if (it != _collidersOnTheButton.end()) _collidersOnTheButton.erase(it);
 }
 
-void ButtonLevelController::_Check() {
+void ButtonLevelController::Check() {
   auto gone = std::find_if(_collidersOnTheButton.begin(), _collidersOnTheButton.end(),
                            [](const engine::Ref<engine::Collider>& c) { return !c; });
   if (gone != _collidersOnTheButton.end()) _collidersOnTheButton.erase(gone);
-  if (_collidersOnTheButton.empty() && _isPressed && _canbeUnpressed) _UnPressButton();
+  if (_collidersOnTheButton.empty() && _isPressed && _canbeUnpressed) UnPressButton();
 }
 
 void ButtonLevelController::MoveCap(engine::Vec3 target, const char* ease, const char* name,
@@ -69,20 +69,20 @@ void ButtonLevelController::MoveCap(engine::Vec3 target, const char* ease, const
   tweens.Start(parent, std::move(spec));
 }
 
-void ButtonLevelController::_PressButton() {
+void ButtonLevelController::PressButton() {
   if (!LevelController::levelController) return;
   MoveCap(_endMovingPartPosition, "easeOutExpo", "buttonDownTween", "buttonUpTween");
   _isPressed = true;
   _canbeUnpressed = false;
   CancelCalls("_CanBeUnpress");
-  CallLater("_CanBeUnpress", kMinimumDownTime, [this] { _CanBeUnpress(); });
+  CallLater("_CanBeUnpress", kMinimumDownTime, [this] { CanBeUnpress(); });
   for (const auto& target : objectForButtonMessage) {
     if (engine::SceneObject* o = target.get()) engine::SendMessage(*o, "ButtonPressedMessage");
   }
   GameManager::PlaySound(audioSourceButton.get());
 }
 
-void ButtonLevelController::_UnPressButton() {
+void ButtonLevelController::UnPressButton() {
   MoveCap(_initMovingPartPosition, "easeInExpo", "buttonUpTween", "buttonDownTween");
   _isPressed = false;
   _canbeUnpressed = false;

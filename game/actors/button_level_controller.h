@@ -37,12 +37,12 @@ class ButtonLevelController : public engine::Component {
   void OnTriggerExit(engine::Collider& other) override;
 
   // Reached by name as delayed calls.
-  void _Check();
-  void _CanBeUnpress() { _canbeUnpressed = true; }
+  void Check();
+  void CanBeUnpress() { _canbeUnpressed = true; }
 
  private:
-  void _PressButton();
-  void _UnPressButton();
+  void PressButton();
+  void UnPressButton();
   engine::SceneObject* MovingParent() const;
   void MoveCap(engine::Vec3 target, const char* ease, const char* name, const char* opposite) const;
 };

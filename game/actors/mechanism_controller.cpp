@@ -29,11 +29,11 @@ void MechanismController::MonstrInMeahcnism(MonstrController* monstr) {
                         delayBetweenFrames, 0, {});
   }
   // Every swallow schedules its own burst: two monsters in a row get two.
-  CallLater("_Bulk", kBulkDelay, [this] { _Bulk(); });
+  CallLater("_Bulk", kBulkDelay, [this] { Bulk(); });
   monstr->MonstrInMechanism();
 }
 
-void MechanismController::_Bulk() {
+void MechanismController::Bulk() {
   engine::Engine& engine = engine::Engine::Current();
   if (!bulkPrefab.empty()) {
     engine::SceneObject* gore = engine.Instantiate(bulkPrefab, _bulkPosition);

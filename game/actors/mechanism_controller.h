@@ -30,7 +30,7 @@ class MechanismController : public MovieClipBase {
 
   void MonstrInMeahcnism(MonstrController* monstr);
   // Reached by name as a delayed call.
-  void _Bulk();
+  void Bulk();
 
   void Start() override;
 };

@@ -135,7 +135,7 @@ void MonsterBoxController::Explode(engine::SceneObject* /*cause*/) {
   }
   StartRoutine(ThrowMonsters(), "ThrowMonsters");
   DestroyJointsReferences();
-  CallLater("_DestroyMonsterBoxAfterPause", kRemoveAfterOpening, [this] { _DestroyMonsterBoxAfterPause(); });
+  CallLater("_DestroyMonsterBoxAfterPause", kRemoveAfterOpening, [this] { DestroyMonsterBoxAfterPause(); });
 }
 
 engine::Routine MonsterBoxController::ThrowPieces() {
@@ -158,7 +158,7 @@ engine::Routine MonsterBoxController::ThrowMonsters() {
   }
 }
 
-void MonsterBoxController::_DestroyMonsterBoxAfterPause() {
+void MonsterBoxController::DestroyMonsterBoxAfterPause() {
   engine::Engine::Current().Destroy(&object());
 }
 

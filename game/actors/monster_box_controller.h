@@ -47,7 +47,7 @@ class MonsterBoxController : public StaticMovieClip {
   void Explode(engine::SceneObject* cause) override;
   void NoLives() override { Explode(nullptr); }
   void CheckBoxRoutines();
-  void _DestroyMonsterBoxAfterPause();
+  void DestroyMonsterBoxAfterPause();
 
   void Start() override;
   void Update() override;

@@ -108,9 +108,9 @@ void MonstrController::PreparePieces() {
 }
 
 void MonstrController::MakeLive() {
-  CallRepeating("_CheckBomb", randomDeltaTimeForCheckBomb, randomDeltaTimeForCheckBomb, [this] { _CheckBomb(); });
+  CallRepeating("_CheckBomb", randomDeltaTimeForCheckBomb, randomDeltaTimeForCheckBomb, [this] { CheckBomb(); });
   const float idleFirst = Rng().Range(2.0f, 5.0f);
-  CallRepeating("_PlayIdle", idleFirst, Rng().Range(2.0f, 4.0f), [this] { _PlayIdle(); });
+  CallRepeating("_PlayIdle", idleFirst, Rng().Range(2.0f, 4.0f), [this] { PlayIdle(); });
   if (AnimationMovieClipController* player = GetAnimationOfMovieClip()) {
     player->SetConcreteFrame(AnimationMovieClipController::kFirstSequence, 0);
   }
@@ -139,7 +139,7 @@ bool MonstrController::IsDanger(const engine::Collider& collider) const {
   return moving || (bomb && bomb->IsIgnited());
 }
 
-void MonstrController::_CheckBomb() {
+void MonstrController::CheckBomb() {
   if (_isDying || _isScare) return;
   const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
   if (!physics) return;
@@ -155,7 +155,7 @@ void MonstrController::Scare() {
   if (_isDying || _isScare) return;
   _isScare = true;
   if (AnimationMovieClipController* player = GetAnimationOfMovieClip()) {
-    player->PlayAnimation("scare", [this] { _EndScare(); }, true, false, 1, delayBetweenFrames, 0, {});
+    player->PlayAnimation("scare", [this] { EndScare(); }, true, false, 1, delayBetweenFrames, 0, {});
   }
   if (!canScream) return;
   actionMonsterAS.With([this](engine::AudioSource& voice) {
@@ -164,7 +164,7 @@ void MonstrController::Scare() {
   });
 }
 
-void MonstrController::_PlayIdle() {
+void MonstrController::PlayIdle() {
   if (_isDying || _isScare || _idleAnimations.empty()) return;
   AnimationMovieClipController* player = GetAnimationOfMovieClip();
   if (!player || player->isPlaying) return;
@@ -265,28 +265,28 @@ void MonstrController::Explode(engine::SceneObject* /*cause*/) {
   BeginDying();
   RemoveBody();
   _collider.With([](engine::Collider& c) { c.SetEnabled(false); });
-  CallLater("_DeathAfterRandomDelay", Rng().Range(0.05f, 0.1f), [this] { _DeathAfterRandomDelay(); });
+  CallLater("_DeathAfterRandomDelay", Rng().Range(0.05f, 0.1f), [this] { DeathAfterRandomDelay(); });
 }
 
 void MonstrController::KillWithSharp() {
   if (_isDying) return;
   BeginDying();
   if (delayBeforeSharpKill != 0) {
-    CallLater("_KillWithSharpAfterDelay", delayBeforeSharpKill, [this] { _KillWithSharpAfterDelay(); });
+    CallLater("_KillWithSharpAfterDelay", delayBeforeSharpKill, [this] { KillWithSharpAfterDelay(); });
   } else {
-    _KillWithSharpAfterDelay();
+    KillWithSharpAfterDelay();
   }
 }
 
-void MonstrController::_KillWithSharpAfterDelay() {
+void MonstrController::KillWithSharpAfterDelay() {
   // A trigger rests on nothing: the monster sinks onto the blade for the moment before it bursts.
   _collider.With([](engine::Collider& c) { c.SetIsTrigger(true); });
-  CallLater("_DedMonsterDead", delayBeforeBlood, [this] { _DedMonsterDead(); });
+  CallLater("_DedMonsterDead", delayBeforeBlood, [this] { DedMonsterDead(); });
 }
 
-void MonstrController::_DedMonsterDead() {
+void MonstrController::DedMonsterDead() {
   RemoveBody();
-  _DeathAfterRandomDelay();
+  DeathAfterRandomDelay();
   const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(_collider.get());
   const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
   if (!circle || !physics) return;
@@ -298,14 +298,14 @@ void MonstrController::_DedMonsterDead() {
   }
 }
 
-void MonstrController::_DeathAfterRandomDelay() {
+void MonstrController::DeathAfterRandomDelay() {
   if (AnimationMovieClipController* player = GetAnimationOfMovieClip()) {
-    player->PlayAnimation("death", [this] { _DestroyMonsterAfterPause(); }, false, false, 1, delayBetweenFrames, 0,
+    player->PlayAnimation("death", [this] { DestroyMonsterAfterPause(); }, false, false, 1, delayBetweenFrames, 0,
                           {});
   } else {
-    _DestroyMonsterAfterPause();  // nothing to watch: go after the same pause
+    DestroyMonsterAfterPause();  // nothing to watch: go after the same pause
   }
-  _SplashBlood();
+  SplashBlood();
   if (!deathSounds2.empty() && canDeathSound) {
     const auto& sound = deathSounds2[static_cast<size_t>(Rng().Range(0, static_cast<int>(deathSounds2.size())))];
     actionMonsterAS.With([&sound](engine::AudioSource& voice) {
@@ -316,21 +316,21 @@ void MonstrController::_DeathAfterRandomDelay() {
   PostDeath();
 }
 
-void MonstrController::_DestroyMonsterAfterPause() {
+void MonstrController::DestroyMonsterAfterPause() {
   CallLater("DestroyMovieClip", kRemoveAfterDeath, [this] { DestroyMovieClip(); });
 }
 
-void MonstrController::_SplashBlood() {
+void MonstrController::SplashBlood() {
   bloodController.With([this](BloodController& blood) {
     blood.transform().SetPosition(transform().position());
     blood.object().SetActive(true);
     blood.Splash();
   });
   if (engine::Transform* rig = GetMainChild()) rig->SetRotation(0);
-  StartRoutine(_SpreadPieces(), "_SpreadPieces");
+  StartRoutine(SpreadPieces(), "_SpreadPieces");
 }
 
-engine::Routine MonstrController::_SpreadPieces() {
+engine::Routine MonstrController::SpreadPieces() {
   // One piece per frame: a death spreads its bodies' first contacts over several physics steps.
   for (const engine::Ref<PieceController>& ref : piecesControllers) {
     if (PieceController* piece = ref.get()) {

@@ -85,16 +85,16 @@ class MonstrController : public MovieClipBase {
   void DecreaseLiveMovieClip() override { Scare(); }
 
   // Reached by name as delayed and repeating calls, and as clip and tween callbacks.
-  void _CheckBomb();
-  void _PlayIdle();
+  void CheckBomb();
+  void PlayIdle();
   void CheckMonsterRoutines();
-  void _KillWithSharpAfterDelay();
-  void _DedMonsterDead();
-  void _DeathAfterRandomDelay();
-  void _EndScare() { _isScare = false; }
+  void KillWithSharpAfterDelay();
+  void DedMonsterDead();
+  void DeathAfterRandomDelay();
+  void EndScare() { _isScare = false; }
   void PlayActionSound();
   void _testActionAfter();
-  void _DestroyMonsterAfterPause();
+  void DestroyMonsterAfterPause();
   void UpdateMonsterRotating();
   void CompleteRotatingMonster() { isRotating = false; }
 
@@ -108,8 +108,8 @@ class MonstrController : public MovieClipBase {
   void BeginDying();
   void StopRotating();
   void RemoveBody();
-  void _SplashBlood();
-  engine::Routine _SpreadPieces();
+  void SplashBlood();
+  engine::Routine SpreadPieces();
   bool IsDanger(const engine::Collider& collider) const;
   bool BodyAwake() const;
   // Posts "MONSTER_DEAD_NOTIFY" unless this monster has done so already.

@@ -135,10 +135,10 @@ void AnimationMovieClipController::PlayAnimation(std::string_view pName, Callbac
 }
 
 void AnimationMovieClipController::ScheduleSteps(float delay) {
-  CallRepeating(std::string(kStepCallName), 0, delay, [this] { _PlayCurrentFrame(); });
+  CallRepeating(std::string(kStepCallName), 0, delay, [this] { PlayCurrentFrame(); });
 }
 
-void AnimationMovieClipController::_PlayCurrentFrame() {
+void AnimationMovieClipController::PlayCurrentFrame() {
   if (!object().activeInHierarchy()) return;
   if (!animationFrameArray || frameCounter < 0 || frameCounter >= static_cast<int>(animationFrameArray->size())) {
     // A play switched by SetConcreteFrame to a sequence shorter than its own length, or stepping restarted after
@@ -156,7 +156,7 @@ void AnimationMovieClipController::_PlayCurrentFrame() {
   // and the new play's frame actions wait for its own steps.
   const uint32_t play = playSerial_;
   if (frameCounter == animationLenght) {
-    _EndPlayAnimation();
+    EndPlayAnimation();
     if (playSerial_ != play) return;
   }
   if (!isActionFrameExecuted && actionToPlayAfterFrame && frameCounter >= frameNumberAction) {
@@ -170,7 +170,7 @@ void AnimationMovieClipController::_PlayCurrentFrame() {
   }
 }
 
-void AnimationMovieClipController::_EndPlayAnimation() {
+void AnimationMovieClipController::EndPlayAnimation() {
   const int times = timesToPlay;
   --timesToPlay;
   if (times != 1 || animationIsInfinite) {

@@ -99,12 +99,12 @@ class AnimationMovieClipController : public engine::Component {
   void UseAlphaChangingInAnimation(bool pUseAlpha) { useAlphaChanging = pUseAlpha; }
 
   // One step of the play; what the schedule calls.
-  void _PlayCurrentFrame();
+  void PlayCurrentFrame();
 
   void Start() override;
 
  private:
-  void _EndPlayAnimation();
+  void EndPlayAnimation();
   void SetCurrentFrame(const FrameData& frame);
   void ShowFirstFrame();
   void ScheduleSteps(float delay);

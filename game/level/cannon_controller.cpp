@@ -66,9 +66,9 @@ void CannonController::Start() {
     if (auto* sprite = aim->GetComponentInChildren<engine::SpriteRenderer>(true)) sprite->SetEnabled(false);
   }
   if (eliminatorCannon) {
-    if (engine::SceneObject* aim = aimObject.get()) _RotateDulo(Planar(aim->transform().position()), true);
+    if (engine::SceneObject* aim = aimObject.get()) RotateDulo(Planar(aim->transform().position()), true);
     if (shotFrequency > 0)
-      CallRepeating("_ShootEliminatorCannon", shotFrequency, shotFrequency, [this] { _ShootEliminatorCannon(); });
+      CallRepeating("_ShootEliminatorCannon", shotFrequency, shotFrequency, [this] { ShootEliminatorCannon(); });
   }
   const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
   _path.emplace(Planar(pivot()), (physics ? physics->gravity() : engine::PhysicsWorld::kDefaultGravity).y);
@@ -112,7 +112,7 @@ void CannonController::UpdateControl() {
     // With the mouse a point below the pivot aims level: the barrel never points down.
     engine::Vec3 aim = point;
     aim.y = std::max(aim.y, pivot().y);
-    _RotateDulo(GetPointForRotation(aim), false);
+    RotateDulo(GetPointForRotation(aim), false);
   }
   if (released) {
     if (!_arcSolvedThisPress) _path->GetMouseDownVelocity(Planar(point), true);
@@ -128,7 +128,7 @@ engine::Vec2 CannonController::GetPointForRotation(engine::Vec3 point) {
   return _path->FirstStep();
 }
 
-void CannonController::_RotateDulo(engine::Vec2 target, bool instant) {
+void CannonController::RotateDulo(engine::Vec2 target, bool instant) {
   engine::SceneObject* dulo = _dulo.get();
   if (!dulo) return;
   engine::Vec2 d = target - Planar(dulo->transform().position());
@@ -156,16 +156,16 @@ void CannonController::ShootToPoint(engine::Vec3 pos) {
   _fingerPosition = pos;
   if (level->tutorialLevel) {
     _path->GetMouseDownVelocity(Planar(pos), true);
-    _RotateDulo(_path->FirstStep(), false);
+    RotateDulo(_path->FirstStep(), false);
   }
   _aimPosition = eliminatorCannon ? engine::Vec3{pos.x, pos.y, 0} : ClampToPivot(pos);
   if (Distance(Planar(_aimPosition), Planar(muzzle())) < kTooCloseToMuzzle &&
       Distance(Planar(_aimPosition), Planar(pivot())) < kTooCloseToPivot)
     return;
   if (!eliminatorCannon && _fingerPosition.y - pivot().y >= _downDistForY) {
-    _RotateDulo(_path->FirstStep(), true);
+    RotateDulo(_path->FirstStep(), true);
   } else {
-    _RotateDulo(Planar(_aimPosition), true);
+    RotateDulo(Planar(_aimPosition), true);
   }
   Shoot();
 }
@@ -186,7 +186,7 @@ void CannonController::Shoot() {
 
 void CannonController::EmptyShot(engine::Vec3 point) {
   GameManager::PlaySound(emptyCannonAS.get());
-  _RotateDulo(Planar(ClampToPivot(point)), true);
+  RotateDulo(Planar(ClampToPivot(point)), true);
   // The desktop aims with the mouse: the squash of the empty cannon is the mouse one.
   if (AnimationMovieClipController* base = _bazaMovieClip ? _bazaMovieClip->GetAnimationOfMovieClip() : nullptr)
     base->PlayAnimation(_duloRotation < kDeformAngle ? "noBombs" : "deformatNoBombs", {}, true, false, 1,
@@ -251,10 +251,10 @@ void CannonController::ShootCannonBall() {
     }
   }
   _isPauseBeforeShoot = true;
-  CallLater("_EndPauseBeforeShoot", delayBetweenShoot, [this] { _EndPauseBeforeShoot(); });
+  CallLater("_EndPauseBeforeShoot", delayBetweenShoot, [this] { EndPauseBeforeShoot(); });
 }
 
-void CannonController::_ShootEliminatorCannon() {
+void CannonController::ShootEliminatorCannon() {
   LevelController* level = LevelController::levelController.get();
   engine::SceneObject* aim = aimObject.get();
   if (!level || level->isSunriseStarted || !aim) return;
@@ -262,7 +262,7 @@ void CannonController::_ShootEliminatorCannon() {
 }
 
 void CannonController::ButtonPressedMessage() {
-  _ShootEliminatorCannon();
+  ShootEliminatorCannon();
 }
 
 void CannonController::LevelPassed() {

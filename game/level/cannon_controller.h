@@ -80,9 +80,9 @@ class CannonController : public engine::Component {
   void LateUpdate() override;
 
  private:
-  void _RotateDulo(engine::Vec2 target, bool instant);
-  void _EndPauseBeforeShoot() { _isPauseBeforeShoot = false; }
-  void _ShootEliminatorCannon();
+  void RotateDulo(engine::Vec2 target, bool instant);
+  void EndPauseBeforeShoot() { _isPauseBeforeShoot = false; }
+  void ShootEliminatorCannon();
   void Shoot();
   void EmptyShot(engine::Vec3 point);
   engine::Vec3 ClampToPivot(engine::Vec3 point) const;

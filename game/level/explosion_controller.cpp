@@ -53,16 +53,16 @@ void ExplosionController::Blow() {
   if (AnimationMovieClipController* player = _animation.get()) {
     player->PlayAnimation(
         "onlyOneAnimation", [this] { EndOfExplosion(); }, false, false, 1, delayBetweenFrames, kEffectFrame,
-        [this] { _KillAround(); });
+        [this] { KillAround(); });
   } else {
     // Without its pictures the blast must still do its work.
-    _KillAround();
+    KillAround();
     EndOfExplosion();
   }
   PlayRandomSound(audioSource.get(), explosionSounds);
 }
 
-void ExplosionController::_KillAround() {
+void ExplosionController::KillAround() {
   NotificationCenter::getI().postNotification(Constants::EXPLOSION_NOTIFY, &object());
   const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
   if (!physics) return;

@@ -32,7 +32,7 @@ class ExplosionController : public MovieClipBase {
   void InitExplosion();
   void Blow();
 
-  void _KillAround();
+  void KillAround();
 
  private:
   void EndOfExplosion();

@@ -10,7 +10,7 @@ void HandsTutorialController::Start() {
   for (auto& hand : _hands) {
     if (TutorialHandController* h = hand.get()) h->object().SetActive(false);
   }
-  _ShowCurrentHand();
+  ShowCurrentHand();
 }
 
 void HandsTutorialController::CurrentHandExposed(engine::Vec3 pos, engine::Vec3 posVisual) {
@@ -27,10 +27,10 @@ void HandsTutorialController::EliminatorHandExposed() {
 void HandsTutorialController::NextHand() {
   ++_currentHand;
   if (_currentHand < static_cast<int>(_hands.size()))
-    CallLater("_ShowCurrentHand", delayBetweenHands, [this] { _ShowCurrentHand(); });
+    CallLater("_ShowCurrentHand", delayBetweenHands, [this] { ShowCurrentHand(); });
 }
 
-void HandsTutorialController::_ShowCurrentHand() {
+void HandsTutorialController::ShowCurrentHand() {
   if (_currentHand < 0 || _currentHand >= static_cast<int>(_hands.size())) return;
   TutorialHandController* hand = _hands[static_cast<size_t>(_currentHand)].get();
   if (!hand) return;

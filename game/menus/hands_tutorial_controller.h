@@ -26,7 +26,7 @@ class HandsTutorialController : public engine::Component {
 
  private:
   void NextHand();
-  void _ShowCurrentHand();
+  void ShowCurrentHand();
 };
 
 }  // namespace game

@@ -23,10 +23,10 @@ void MainMenuCloudController::Drift() {
       .World()
       .Ease("linear")
       .Speed(_speed * kSpeedFactor)
-      .OnComplete([this] { _EndPath(); });
+      .OnComplete([this] { EndPath(); });
 }
 
-void MainMenuCloudController::_EndPath() {
+void MainMenuCloudController::EndPath() {
   const engine::Vec3 at = transform().position();
   transform().SetPosition({minX, at.y, at.z});
   Drift();

@@ -18,7 +18,7 @@ class MainMenuCloudController : public engine::Component {
   static constexpr const char* kMoveTweenName = "cloudMovingTween";
 
   void Start() override;
-  void _EndPath();
+  void EndPath();
 
  private:
   void Drift();

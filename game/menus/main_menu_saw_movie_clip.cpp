@@ -12,18 +12,18 @@ bool MainMenuSawMovieClip::uiOverManuPresent = false;
 
 void MainMenuSawMovieClip::Start() {
   StaticMovieClip::Start();
-  CallLater("_StartCycleSaw", 2.0f, [this] { _StartCycleSaw(); });
+  CallLater("_StartCycleSaw", 2.0f, [this] { StartCycleSaw(); });
 }
 
-void MainMenuSawMovieClip::_StartCycleSaw() {
-  CallRepeating("_CycleRotateSaw", 10.0f, 15.0f, [this] { _CycleRotateSaw(); });
+void MainMenuSawMovieClip::StartCycleSaw() {
+  CallRepeating("_CycleRotateSaw", 10.0f, 15.0f, [this] { CycleRotateSaw(); });
 }
 
-void MainMenuSawMovieClip::_CycleRotateSaw() {
-  if (engine::Engine::Current().random().Range(0, 2) == 1) _StartRotateSaw();
+void MainMenuSawMovieClip::CycleRotateSaw() {
+  if (engine::Engine::Current().random().Range(0, 2) == 1) StartRotateSaw();
 }
 
-void MainMenuSawMovieClip::_StartRotateSaw() {
+void MainMenuSawMovieClip::StartRotateSaw() {
   if (uiOverManuPresent) return;
   _timeOfRotating = kRotateSeconds;
   engine::Transform& t = transform();

@@ -26,9 +26,9 @@ class MainMenuSawMovieClip : public StaticMovieClip {
   float _timeOfRotating = 0;
 
   void Start() override;
-  void _StartCycleSaw();
-  void _CycleRotateSaw();
-  void _StartRotateSaw();
+  void StartCycleSaw();
+  void CycleRotateSaw();
+  void StartRotateSaw();
 };
 
 }  // namespace game

@@ -14,14 +14,14 @@ int Draw(int from, int to) {
 void MainMenuWindows::Start() {
   InitMovieClipBase(0, false);
   _randomCycleDuration = Draw(2, 9);
-  CallLater("_StartAll", static_cast<float>(Draw(3, 4)), [this] { _StartAll(); });
+  CallLater("_StartAll", static_cast<float>(Draw(3, 4)), [this] { StartAll(); });
 }
 
-void MainMenuWindows::_StartAll() {
-  CallLater("_StartWindow", static_cast<float>(Draw(3, 10)), [this] { _StartWindow(); });
+void MainMenuWindows::StartAll() {
+  CallLater("_StartWindow", static_cast<float>(Draw(3, 10)), [this] { StartWindow(); });
 }
 
-void MainMenuWindows::_StartWindow() {
+void MainMenuWindows::StartWindow() {
   AnimationMovieClipController* player = GetAnimationOfMovieClip();
   if (!player) return;
   player->PlayAnimation(StartAnimationName, [this] { PlayCycle(); }, false, false, 1, delayBetweenFrames, 0, {});
@@ -33,15 +33,15 @@ void MainMenuWindows::PlayCycle() {
   player->PlayAnimation(CycleAnimationName,
                         [this] {
                           if (AnimationMovieClipController* p = GetAnimationOfMovieClip())
-                            p->PlayAnimation(EndAnimationName, [this] { _EndEnd(); }, false, false, 1,
+                            p->PlayAnimation(EndAnimationName, [this] { EndEnd(); }, false, false, 1,
                                              delayBetweenFrames, 0, {});
                         },
                         false, false, _randomCycleDuration, delayBetweenFrames, 0, {});
 }
 
-void MainMenuWindows::_EndEnd() {
+void MainMenuWindows::EndEnd() {
   _randomCycleDuration = Draw(2, 5);
-  CallLater("_StartWindow", static_cast<float>(Draw(3, 7)), [this] { _StartWindow(); });
+  CallLater("_StartWindow", static_cast<float>(Draw(3, 7)), [this] { StartWindow(); });
 }
 
 }  // namespace game

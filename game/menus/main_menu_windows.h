@@ -18,9 +18,9 @@ class MainMenuWindows : public MovieClipBase {
   int _randomCycleDuration = 0;
 
   void Start() override;
-  void _StartAll();
-  void _StartWindow();
-  void _EndEnd();
+  void StartAll();
+  void StartWindow();
+  void EndEnd();
 
  private:
   void PlayCycle();

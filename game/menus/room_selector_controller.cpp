@@ -69,9 +69,9 @@ void RoomSelectorController::Start() {
     _selfMoving = true;
     if (engine::ScrollPager* p = pager.get()) p->selfMoving = true;
     SetInput(false);
-    CallLater("_NextScreen", kNextScreenDelay, [this] { _NextScreen(); });
+    CallLater("_NextScreen", kNextScreenDelay, [this] { NextScreen(); });
     CallLater("enableDrag", kEnableDragDelay, [this] { SetInput(true); });
-    CallLater("_PlayChangingRoomSound", kChangingRoomSoundDelay, [this] { _PlayChangingRoomSound(); });
+    CallLater("_PlayChangingRoomSound", kChangingRoomSoundDelay, [this] { PlayChangingRoomSound(); });
     needShiftToNextRoom = false;
   }
 
@@ -255,12 +255,12 @@ void RoomSelectorController::PlayBossVideo() {
   manager.FadeInAndLoadScene(kVideoBoss, true);
 }
 
-void RoomSelectorController::_NextScreen() {
+void RoomSelectorController::NextScreen() {
   _selfMoving = false;
   if (engine::ScrollPager* p = pager.get()) p->GoToPage(p->currentPage() + 1);
 }
 
-void RoomSelectorController::_PlayChangingRoomSound() {
+void RoomSelectorController::PlayChangingRoomSound() {
   GameManager::PlaySound(roomControllerAS.get());
   CallLater("_ClearDontStartMusic", kMusicAfterSound, [] { SetDontStartMusic(false); });
   if (InitGame* root = InitGame::Instance.get()) root->PlayMenuMusicAfterPause(kMusicAfterSound);

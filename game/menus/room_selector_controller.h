@@ -53,8 +53,8 @@ class RoomSelectorController : public engine::Component {
   void SetInput(bool enabled);
   int CurrentPage() const;
   bool TapOnPicture() const;
-  void _NextScreen();
-  void _PlayChangingRoomSound();
+  void NextScreen();
+  void PlayChangingRoomSound();
 
   bool _canEnterARoom = false;
   bool _selfMoving = false;

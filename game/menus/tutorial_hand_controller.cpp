@@ -127,7 +127,7 @@ void TutorialHandController::Update() {
   const auto world = input.pointerWorld();
   if (!world) return;
   const std::optional<engine::Vec2> spot = TapSpot();
-  if (spot && std::hypot(world->x - spot->x, world->y - spot->y) < tapRadius) _HandWasTapped(*spot);
+  if (spot && std::hypot(world->x - spot->x, world->y - spot->y) < tapRadius) HandWasTapped(*spot);
 }
 
 std::optional<engine::Vec2> TutorialHandController::TapSpot() const {
@@ -139,7 +139,7 @@ std::optional<engine::Vec2> TutorialHandController::TapSpot() const {
   return engine::Vec2{p.x, p.y};
 }
 
-void TutorialHandController::_HandWasTapped(engine::Vec2 spot) {
+void TutorialHandController::HandWasTapped(engine::Vec2 spot) {
   _isExposed = true;
   const engine::SceneObject* visual = pointForVisualTap.get();
   const engine::Vec3 visualAt = visual ? visual->transform().position() : engine::Vec3{spot.x, spot.y, 0};

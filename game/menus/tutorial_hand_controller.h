@@ -59,7 +59,7 @@ class TutorialHandController : public MovieClipBase {
   engine::Routine ReturnAfterTap();
   void StartTapStep(float wait);
   void StopAndStartNextAnimation();
-  void _HandWasTapped(engine::Vec2 spot);
+  void HandWasTapped(engine::Vec2 spot);
   void Expose();
   void SetPartsAlpha(float alpha, bool add);
 

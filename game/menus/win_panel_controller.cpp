@@ -87,7 +87,7 @@ void WinPanelController::Start() {
     source->SetClip(std::string_view(jingle->path));
     source->Play();
   }
-  CallLater("_StartSculls", pauseBeforeScull1, [this] { _StartSculls(); });
+  CallLater("_StartSculls", pauseBeforeScull1, [this] { StartSculls(); });
 
   MakeBones();
 
@@ -128,25 +128,25 @@ void WinPanelController::Update() {
   if (_canSkipWinProcess && engine::Engine::Current().input().pointerUp()) SkipCountOut();
 }
 
-void WinPanelController::_StartSculls() {
+void WinPanelController::StartSculls() {
   if (!LevelController::levelController) return;
-  _ShowScullWithEffect(scull1.get());
-  if (_scullCount > 1) CallLater("_ShowSecondScull", pauseBeforeScull2, [this] { _ShowSecondScull(); });
+  ShowScullWithEffect(scull1.get());
+  if (_scullCount > 1) CallLater("_ShowSecondScull", pauseBeforeScull2, [this] { ShowSecondScull(); });
 }
 
-void WinPanelController::_ShowSecondScull() {
-  _ShowScullWithEffect(scull2.get());
-  if (_scullCount > 2) CallLater("_ShowThirdScull", pauseBeforeScull3, [this] { _ShowThirdScull(); });
+void WinPanelController::ShowSecondScull() {
+  ShowScullWithEffect(scull2.get());
+  if (_scullCount > 2) CallLater("_ShowThirdScull", pauseBeforeScull3, [this] { ShowThirdScull(); });
 }
 
-void WinPanelController::_ShowThirdScull() {
-  _ShowScullWithEffect(scull3.get());
+void WinPanelController::ShowThirdScull() {
+  ShowScullWithEffect(scull3.get());
   if (!_isNeedMedal) return;
   const bool boss = LevelController::levelController && LevelController::levelController->bossLevel;
-  CallLater("_ShowMedal", boss ? pauseBeforeMedalBoss : pauseBeforeMedal, [this] { _ShowMedal(); });
+  CallLater("_ShowMedal", boss ? pauseBeforeMedalBoss : pauseBeforeMedal, [this] { ShowMedal(); });
 }
 
-void WinPanelController::_ShowScullWithEffect(engine::RectTransform* scull) {
+void WinPanelController::ShowScullWithEffect(engine::RectTransform* scull) {
   ShakePanel();
   if (!scull) return;
   Show(scull, true);
@@ -171,7 +171,7 @@ void WinPanelController::_ShowScullWithEffect(engine::RectTransform* scull) {
   bonesPointer += burst;
 }
 
-void WinPanelController::_ShowMedal() {
+void WinPanelController::ShowMedal() {
   engine::RectTransform* m = medal.get();
   if (!m) return;
   Show(m, true);
@@ -179,10 +179,10 @@ void WinPanelController::_ShowMedal() {
   engine::Tween::ScaleTo(&m->object(), {_oldMedalScale.x, _oldMedalScale.y, 1}, 0.15f)
       .Name("scaleMedalTween")
       .Ease("easeInOutExpo")
-      .OnComplete([this] { _ShakePanelMedal(); });
+      .OnComplete([this] { ShakePanelMedal(); });
 }
 
-void WinPanelController::_ShakePanelMedal() {
+void WinPanelController::ShakePanelMedal() {
   if (LevelController::levelController) ShakePanel();
 }
 

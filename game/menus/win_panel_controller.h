@@ -68,13 +68,13 @@ class WinPanelController : public PanelBase {
 
  private:
   void MakeBones();
-  void _StartSculls();
-  void _ShowSecondScull();
-  void _ShowThirdScull();
-  void _ShowMedal();
-  void _ShakePanelMedal();
+  void StartSculls();
+  void ShowSecondScull();
+  void ShowThirdScull();
+  void ShowMedal();
+  void ShakePanelMedal();
   void ShakePanel();
-  void _ShowScullWithEffect(engine::RectTransform* scull);
+  void ShowScullWithEffect(engine::RectTransform* scull);
   // Stops the count-out and shows the whole result at once, without bursts.
   void SkipCountOut();
   // Claims the panel for a button press: false without a level or once a press has acted.

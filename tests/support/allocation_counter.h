@@ -3,7 +3,7 @@
 // a piece of code allocates nothing:
 //
 //   testing_support::AllocationCounter counter;
-//   player._PlayCurrentFrame();
+//   player.PlayCurrentFrame();
 //   EXPECT_EQ(counter.count(), 0u);
 //
 // Outside a counter's life nothing is counted and allocation is plain malloc and free. Ordinary builds replace

@@ -294,7 +294,7 @@ TEST_F(MonstrControllerTest, AnIdleSpeaksOnEveryCycleAndOnlyABodyAtRestIdlesUnle
     }
     engine::AudioSource& voice = *m.actionMonsterAS.get();
     const uint64_t before = voice.playSerial();
-    m._PlayIdle();
+    m.PlayIdle();
     EXPECT_EQ(m.GetAnimationOfMovieClip()->isPlaying, c.idles);
     Step(Frames(24 * 3 * 0.03) + 5);
     EXPECT_FALSE(m.GetAnimationOfMovieClip()->isPlaying);

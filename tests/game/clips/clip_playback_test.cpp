@@ -559,13 +559,13 @@ TEST_F(ClipPlaybackTest, TheMenuSawSpinsEveryTimeButNeverWithAWindowOverTheMenu)
   const auto spinning = [&] { return engine::Tween::IsTweening(&saw, game::MainMenuSawMovieClip::kRotateTweenName); };
   game::MainMenuSawMovieClip::uiOverManuPresent = true;
   for (int look = 0; look < 6; ++look)
-    clip._StartRotateSaw();
+    clip.StartRotateSaw();
   Step(60);
   EXPECT_FALSE(spinning());
   EXPECT_FLOAT_EQ(saw.transform().localRotation(), 0);
 
   game::MainMenuSawMovieClip::uiOverManuPresent = false;
-  clip._StartRotateSaw();
+  clip.StartRotateSaw();
   Step();
   EXPECT_TRUE(spinning());
   Step(360);
@@ -573,7 +573,7 @@ TEST_F(ClipPlaybackTest, TheMenuSawSpinsEveryTimeButNeverWithAWindowOverTheMenu)
   EXPECT_FLOAT_EQ(saw.transform().localRotation(), 2360);
 
   // The next spin starts within one turn of where the saw stands, or it would go from 2360 to 2360.
-  clip._StartRotateSaw();
+  clip.StartRotateSaw();
   EXPECT_FLOAT_EQ(saw.transform().localRotation(), 200);
   float farthest = 0;
   for (int i = 0; i < 342; ++i) {
@@ -591,25 +591,25 @@ TEST_F(ClipPlaybackTest, AStepAllocatesNothing) {
   // Every path of a step: poses, keep form, hidden parts, alpha, wraps with their callback, both frame actions.
   player.PlayAnimation("walk", count, false, true, 0, kOneFrame, 3, count, 5, count, count);
   for (int i = 0; i < 2 * kWalkFrames; ++i)
-    player._PlayCurrentFrame();
+    player.PlayCurrentFrame();
   Step();  // any part shown for the first time joins the engine's lists here
 
   size_t allocations = 0;
   {
     testing_support::AllocationCounter counter;
     for (int i = 0; i < 10 * kWalkFrames; ++i)
-      player._PlayCurrentFrame();
+      player.PlayCurrentFrame();
     allocations = counter.count();
   }
   EXPECT_EQ(allocations, 0u);
 
   // The end of a play: the schedule cancelled, the return to "first", the end callback.
   player.PlayAnimation("walk", count, true, false, 2, kOneFrame, 1, count);
-  player._PlayCurrentFrame();
+  player.PlayCurrentFrame();
   {
     testing_support::AllocationCounter counter;
     for (int i = 1; i < 2 * kWalkFrames; ++i)
-      player._PlayCurrentFrame();
+      player.PlayCurrentFrame();
     allocations = counter.count();
   }
   EXPECT_EQ(allocations, 0u);

@@ -119,7 +119,7 @@ TEST_F(ExplosionTest, TheBlastHitsWhatItSeesPastWallsAndThroughTheTransparentLay
     ExplosionController& blast = MakeExplosion({0, 0});
     Step();
     blasts_.senders.clear();
-    blast._KillAround();
+    blast.KillAround();
     EXPECT_EQ(target.causes,
               c.hit ? std::vector<engine::SceneObject*>{&blast.object()} : std::vector<engine::SceneObject*>{});
     EXPECT_EQ(blasts_.senders, std::vector<engine::SceneObject*>{&blast.object()});
@@ -151,7 +151,7 @@ TEST_F(ExplosionTest, BodiesArePushedByDistanceTimesPowerUnlessTheirTagForbidsIt
     Target& target = MakeTarget(c.at, false, c.tag, true);
     ExplosionController& blast = MakeExplosion({0, 0});
     Step();
-    blast._KillAround();
+    blast.KillAround();
     const Vec2 v = target.object().GetComponent<engine::Rigidbody2D>()->velocity();
     EXPECT_NEAR(v.x, c.velocity.x, 1e-4f);
     EXPECT_NEAR(v.y, c.velocity.y, 1e-4f);
@@ -166,7 +166,7 @@ TEST_F(ExplosionTest, BodiesArePushedByDistanceTimesPowerUnlessTheirTagForbidsIt
   auto& unpointed = bare.AddComponent<Target>();
   ExplosionController& blast = MakeExplosion({0, 0});
   Step();
-  blast._KillAround();
+  blast.KillAround();
   EXPECT_TRUE(unpointed.causes.empty());
   EXPECT_FLOAT_EQ(bare.GetComponent<engine::Rigidbody2D>()->velocity().x, 0);
 }
