@@ -16,12 +16,10 @@ constexpr Point kAimedAtMonster[] = {{0, 0}, {0, 0.7}};
 constexpr double kDroppedNearMonster[] = {0, -0.6, 0.6};
 // Moves of a shot, in units of the step.
 constexpr Point kNearby[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-// Straight shots: how far in front of the muzzle the released point is sets the speed, how far below it the dip.
-// Level ones and slightly dipping ones skim the ground at every speed; steep ones bounce close to the cannon.
-constexpr double kFlatReach[] = {1.5, 2.25, 3, 4, 5, 6.5, 8};
-constexpr double kFlatDips[] = {0, -0.35};
-constexpr double kSteepReach[] = {1, 2, 3, 4.5};
-constexpr double kSteepDip = -0.7;
+// Straight shots: how far in front of the muzzle the released point is sets the speed (a tap on the ground right by
+// the monsters is the fastest), how far below it the dip: level, skimming the ground, and bouncing off it.
+constexpr double kFlatReach[] = {1, 1.5, 2.25, 3, 4, 5, 6.5, 8, 10, 12.5, 15};
+constexpr double kFlatDips[] = {0, -0.35, -0.7};
 
 double Distance(Point a, double x, double y) {
   return std::hypot(a.x - x, a.y - y);
@@ -73,9 +71,7 @@ void AddAimed(PointList& list, const LevelSnapshot& state) {
 void AddFlat(PointList& list, const LevelSnapshot& state) {
   for (double dip : kFlatDips)
     for (double reach : kFlatReach)
-      list.Add(state.muzzle.x + reach, state.pivot.y + dip);
-  for (double reach : kSteepReach)
-    list.Add(state.muzzle.x + reach, state.pivot.y + kSteepDip);
+      if (state.muzzle.x + reach <= state.viewRight) list.Add(state.muzzle.x + reach, state.pivot.y + dip);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST(LevelsReportTest, WritesTheRowTheTableAndThePictureAndLeavesTheRestOfTheDoc
   EXPECT_EQ(
       csv.substr(0, csv.find('\n')),
       "level,room,number,recording_bombs,recording_wins,recording_state,bombs_medal,bombs_3_skulls,"
-      "bombs_2_skulls,grid_win_share,grid_shots,casual_win_share,casual_games,flat_shot_wins,flat_shots,objects");
+      "bombs_2_skulls,grid_win_share,grid_shots,casual_win_share,casual_games,casual_bombs_per_win,flat_shot_wins,"
+      "flat_shots,objects");
   // The recording's one bomb wins with the medal; the fixture's thresholds are 1, 2 and 3.
   EXPECT_NE(csv.find("\n1-1,1,1,1,1,5,1,2,3,"), std::string::npos) << csv;
   EXPECT_NE(csv.find(",2,"), std::string::npos) << "two grid shots, two casual games: " << csv;
