@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core fonts-noto-cjk
   libopenal-dev libsndfile1-dev libtweeny-dev librsvg2-dev
   xvfb xauth
+  gnuplot-nox
   locales
 )
 

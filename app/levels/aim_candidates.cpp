@@ -3,25 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/levels/arc_aim.h"
 #include "game/level/cannon_controller.h"
 
 namespace levels {
 
 namespace {
 
-// Offsets around a monster: the arc through its middle, a little short of it and beyond it, dropping onto it from
-// above, lobbed in front of it, and grazing its feet.
-constexpr Point kAroundMonster[] = {{0, 0}, {-0.5, 0}, {0.5, 0}, {0, 0.7}, {-1.0, 0.4}, {0, -0.35}};
-constexpr Point kAroundTarget[] = {{0, 0}, {0, 0.5}, {-0.5, 0}};
-constexpr Point kBetweenMonsters[] = {{0, 0}, {0, 0.5}};
+// A monster is aimed at directly and from just above it, and bombs are dropped onto it, a little short of it and
+// a little beyond it; other targets are aimed at and dropped onto.
+constexpr Point kAimedAtMonster[] = {{0, 0}, {0, 0.7}};
+constexpr double kDroppedNearMonster[] = {0, -0.6, 0.6};
 // Moves of a shot, in units of the step.
 constexpr Point kNearby[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-// Straight shots: how far in front of the muzzle the released point is sets the speed, how far below it the dip.
-// Level ones and slightly dipping ones skim the ground at every speed; steep ones bounce close to the cannon.
-constexpr double kFlatReach[] = {1.5, 2.25, 3, 4, 5, 6.5, 8};
-constexpr double kFlatDips[] = {0, -0.35};
-constexpr double kSteepReach[] = {1, 2, 3, 4.5};
-constexpr double kSteepDip = -0.7;
+// Straight shots: how far in front of the muzzle the released point is sets the speed (a tap on the ground right by
+// the monsters is the fastest), how far below it the dip: level, skimming the ground, and bouncing off it.
+constexpr double kFlatReach[] = {1, 1.5, 2.25, 3, 4, 5, 6.5, 8, 10, 12.5, 15};
+constexpr double kFlatDips[] = {0, -0.35, -0.7};
 
 double Distance(Point a, double x, double y) {
   return std::hypot(a.x - x, a.y - y);
@@ -46,26 +44,34 @@ class PointList {
   std::vector<AimPoint> points_;
 };
 
+void AddDropped(PointList& list, const ArcAim& arcs, Point spot) {
+  for (const AimPoint& p : arcs.DroppingOnto(spot))
+    list.Add(p.x, p.y);
+}
+
 void AddAimed(PointList& list, const LevelSnapshot& state) {
-  for (const Point& m : state.monsters)
-    for (const Point& d : kAroundMonster)
+  const ArcAim arcs(state);
+  for (const Point& m : state.monsters) {
+    for (const Point& d : kAimedAtMonster)
       list.Add(m.x + d.x, m.y + d.y);
+    for (double dx : kDroppedNearMonster)
+      AddDropped(list, arcs, {m.x + dx, m.y});
+  }
+  // Between neighbours, one blast may reach both.
   std::vector<Point> byX = state.monsters;
   std::stable_sort(byX.begin(), byX.end(), [](const Point& a, const Point& b) { return a.x < b.x; });
   for (size_t i = 1; i < byX.size(); ++i)
-    for (const Point& d : kBetweenMonsters)
-      list.Add((byX[i - 1].x + byX[i].x) / 2 + d.x, (byX[i - 1].y + byX[i].y) / 2 + d.y);
-  for (const Target& t : state.targets)
-    for (const Point& d : kAroundTarget)
-      list.Add(t.at.x + d.x, t.at.y + d.y);
+    AddDropped(list, arcs, {(byX[i - 1].x + byX[i].x) / 2, (byX[i - 1].y + byX[i].y) / 2});
+  for (const Target& t : state.targets) {
+    list.Add(t.at.x, t.at.y);
+    AddDropped(list, arcs, t.at);
+  }
 }
 
 void AddFlat(PointList& list, const LevelSnapshot& state) {
   for (double dip : kFlatDips)
     for (double reach : kFlatReach)
-      list.Add(state.muzzle.x + reach, state.pivot.y + dip);
-  for (double reach : kSteepReach)
-    list.Add(state.muzzle.x + reach, state.pivot.y + kSteepDip);
+      if (state.muzzle.x + reach <= state.viewRight) list.Add(state.muzzle.x + reach, state.pivot.y + dip);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
-// The aim points worth trying from a level's state, in a fixed order: at and around each live monster, between
-// neighbouring monsters, at and around each target (a monster box, a breakable, a barrel, a bomb lying ready, a
-// tutorial hand's spot), then straight shots from the barrel: level ones, which skim the ground, and ones dipping
-// into the ground in front of the cannon. Points the cannon ignores (behind and below its muzzle, or too close to
-// it) and repeats are left out.
+// The aim points worth trying from a level's state, in a fixed order: for each live monster, at it, just above it,
+// and the arcs that drop a bomb onto it, a little short of it and a little beyond it (ArcAim); the arcs dropping
+// between neighbouring monsters; for each other target (a monster box, a breakable, a barrel, a bomb lying
+// ready), at it and dropping onto it; then straight shots from the barrel at several speeds, level ones that skim
+// the ground and ones dipping into it in front of the cannon. In a tutorial level, only the waiting hand's spot.
+// Points the cannon ignores (behind and below its muzzle, or too close to it) and repeats are left out.
 //
 // The order is part of the search's determinism: ties between equally good shots go to the earlier point.
 #include <vector>

@@ -1,6 +1,7 @@
 #include "app/levels/difficulty_plot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -45,7 +46,8 @@ void DrawDifficulty(const std::vector<LevelRow>& rows, const fs::path& png) {
   for (const LevelRow& r : rows) {
     rooms[r.room].push_back(&r);
     mostLevels = std::max(mostLevels, r.number);
-    mostBombs = std::max({mostBombs, r.thresholds.medal, r.recording ? r.recording->bombsFired : 0});
+    mostBombs = std::max({mostBombs, r.thresholds.medal, r.recording ? r.recording->bombsFired : 0,
+                          static_cast<int>(std::ceil(r.casual.bombsPerWin()))});
   }
 
   ScratchDir scratch("grumblenook-plot");
@@ -53,13 +55,14 @@ void DrawDifficulty(const std::vector<LevelRow>& rows, const fs::path& png) {
   {
     // One block per room, blocks two blank lines apart: gnuplot's "index".
     std::ofstream out(data);
-    out << "# level casual% grid% fewest_bombs medal_at\n";
+    out << "# level casual% grid% recording_bombs medal_at casual_bombs_per_win\n";
     for (const auto& [room, levels] : rooms) {
       out << "# room " << room << "\n";
       for (const LevelRow* r : levels) {
         out << r->number << " " << 100 * r->casual.fraction() << " " << 100 * r->grid.fraction() << " ";
         out << (r->recording && r->recording->won ? std::to_string(r->recording->bombsFired) : "NaN") << " "
-            << r->thresholds.medal << "\n";
+            << r->thresholds.medal << " " << (r->casual.won > 0 ? std::to_string(r->casual.bombsPerWin()) : "NaN")
+            << "\n";
       }
       out << "\n\n";
     }
@@ -76,24 +79,30 @@ void DrawDifficulty(const std::vector<LevelRow>& rows, const fs::path& png) {
               " using 1:3 with linespoints lw 2 dt 2 pt 6 ps 1.2 lc rgb " + colour + " title " +
               Quoted(name + ": single shots");
     bombs += std::string(bombs.empty() ? "" : ", ") + source +
-             " using 1:4 with linespoints lw 2 pt 9 ps 1.4 lc rgb " + colour + " title " +
-             Quoted(name + ": fewest bombs found") + ", " + source + " using 1:5 with steps lw 1 dt 3 lc rgb " +
-             colour + " title " + Quoted(name + ": medal at");
+             " using 1:4 with linespoints lw 3 pt 9 ps 1.4 lc rgb " + colour + " title " +
+             Quoted(name + ": recording") + ", " + source +
+             " using 1:5 with linespoints lw 1 dt 3 pt 4 ps 1 lc rgb " + colour + " title " +
+             Quoted(name + ": medal at") + ", " + source + " using 1:6 with linespoints lw 2 dt 2 pt 6 ps 1 lc rgb " +
+             colour + " title " + Quoted(name + ": casual win");
     ++index;
   }
   {
     std::ofstream out(script);
-    out << "set terminal pngcairo size 1400,900 font 'DejaVu Sans,13'\n"
+    out << "set terminal pngcairo size 1400,1000 font 'DejaVu Sans,13'\n"
         << "set output " << Quoted(png.string()) << "\n"
-        << "set multiplot title 'Difficulty across each room (higher shares are easier)' font ',16'\n"
+        << "set multiplot title 'Difficulty across each room' font ',16'\n"
+        // Both panels share their margins, so the levels line up one above the other.
+        << "set lmargin at screen 0.07\nset rmargin at screen 0.70\n"
         << "set xrange [0.5:" << mostLevels + 0.5 << "]\nset xtics 1\nset grid\n"
         << "set key outside right top\n"
-        << "set size 1,0.64\nset origin 0,0.33\n"
-        << "set title 'Share of games won'\nset ylabel 'won (%)'\nset yrange [0:100]\nset xlabel ''\n"
+        << "set tmargin at screen 0.90\nset bmargin at screen 0.42\n"
+        << "set title 'Share of games won (higher is easier)'\nset ylabel 'won (%)'\nset yrange [0:105]\n"
+        << "set xlabel ''\n"
         << "plot " << shares << "\n"
-        << "set size 1,0.33\nset origin 0,0\n"
-        << "set title 'Bombs: the fewest the solver found and the medal threshold'\nset ylabel 'bombs'\n"
-        << "set yrange [0:" << mostBombs + 1 << "]\nset ytics 1\nset xlabel 'level in the room'\n"
+        << "set tmargin at screen 0.33\nset bmargin at screen 0.07\n"
+        << "set title 'Bombs a win takes: the recording, the medal threshold, casual players on average'\n"
+        << "set ylabel 'bombs'\nset yrange [0:" << mostBombs + 1 << "]\nset ytics 1\n"
+        << "set xlabel 'level in the room'\n"
         << "plot " << bombs << "\n"
         << "unset multiplot\n";
   }

@@ -51,8 +51,10 @@ std::vector<Point> WhatAPlayerAimsAt(const LevelSnapshot& s) {
 
 Share CountWins(const std::vector<LevelSnapshot>& results, int missed) {
   Share share{0, static_cast<int>(results.size()) + missed};
-  for (const LevelSnapshot& s : results)
+  for (const LevelSnapshot& s : results) {
     share.won += s.won ? 1 : 0;
+    share.bombsInWins += s.won ? s.bombsFired : 0;
+  }
   return share;
 }
 
@@ -110,10 +112,10 @@ Share CasualWinShare(ShotRunner& runner, const LevelStart& start, const CasualSe
     for (size_t i = 0; i < playing.size(); ++i)
       games[playing[i]].state = results[i];
   }
-  Share share{0, casual.games};
+  std::vector<LevelSnapshot> ends;
   for (const Game& game : games)
-    share.won += game.state.won ? 1 : 0;
-  return share;
+    ends.push_back(game.state);
+  return CountWins(ends, 0);
 }
 
 Share FlatShotWins(ShotRunner& runner, const LevelStart& start) {

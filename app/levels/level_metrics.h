@@ -28,7 +28,9 @@ struct CasualSettings {
 
 struct Share {
   int won = 0, played = 0;
+  int bombsInWins = 0;  // the bombs the won games fired, together
   double fraction() const { return played > 0 ? static_cast<double>(won) / played : 0; }
+  double bombsPerWin() const { return won > 0 ? static_cast<double>(bombsInWins) / won : 0; }
 };
 
 Share GridWinShare(ShotRunner& runner, const LevelStart& start, const GridSettings& grid);

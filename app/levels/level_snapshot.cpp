@@ -46,6 +46,7 @@ LevelSnapshot LevelSnapshot::FromSummary(const nlohmann::json& summary) {
   const nlohmann::json& cannon = Key(summary, "cannon");
   s.pivot = PointOf(Key(cannon, "pivot"), "cannon");
   s.muzzle = PointOf(Key(cannon, "muzzle"), "cannon");
+  s.gravity = PointOf(Key(summary, "gravity"), "gravity");
   const auto view = Value<std::vector<double>>(summary, "view");
   if (view.size() != 4) throw std::runtime_error("the run's summary has a \"view\" that is not 4 numbers");
   s.viewLeft = view[0];

@@ -31,7 +31,8 @@ struct LevelSnapshot {
   bool tutorial = false;
   std::vector<Point> monsters;  // live and visible ones
   std::vector<Target> targets;
-  Point pivot, muzzle;                                              // of the cannon
+  Point pivot, muzzle;  // of the cannon
+  Point gravity;
   double viewLeft = 0, viewBottom = 0, viewRight = 0, viewTop = 0;  // what the camera shows
   Thresholds thresholds;
   int monstersKilled = 0, actorsBroken = 0, cracks = 0, livesLost = 0;

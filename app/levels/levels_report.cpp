@@ -56,7 +56,8 @@ LevelRow MeasureLevel(const ReportOptions& options, const LevelScene& level, std
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   log << level.name << ": recording "
       << (row.recording
-              ? std::to_string(row.recording->bombsFired) + (row.recording->won ? " bombs, won" : " bombs, lost")
+              ? std::to_string(row.recording->bombsFired) + (row.recording->bombsFired == 1 ? " bomb" : " bombs") +
+                    (row.recording->won ? ", won" : ", lost")
               : std::string("missing"))
       << "; grid " << Percent(row.grid) << " of " << row.grid.played << ", casual " << Percent(row.casual) << " of "
       << row.casual.played << ", flat shots " << row.flat.won << " of " << row.flat.played << " (" << runner.runs()

@@ -17,10 +17,20 @@ std::string Percent(const Share& s) {
   return std::to_string(static_cast<int>(std::lround(100 * s.fraction()))) + "%";
 }
 
-std::string Fraction(const Share& s) {
+std::string Decimal(double v, const char* format) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.3f", s.fraction());
-  return s.played == 0 ? "" : text;
+  std::snprintf(text, sizeof text, format, v);
+  return text;
+}
+
+// "83%, 2.4 bombs": how many casual players win, and how many bombs a win takes them.
+std::string CasualCell(const Share& s) {
+  if (s.played == 0) return "-";
+  return s.won == 0 ? Percent(s) : Percent(s) + ", " + Decimal(s.bombsPerWin(), "%.1f") + " bombs";
+}
+
+std::string Fraction(const Share& s) {
+  return s.played == 0 ? "" : Decimal(s.fraction(), "%.3f");
 }
 
 std::string Joined(const std::vector<std::string>& items, const char* separator) {
@@ -93,7 +103,8 @@ constexpr const char* kNewDocument =
 std::string Csv(const std::vector<LevelRow>& rows) {
   std::string out =
       "level,room,number,recording_bombs,recording_wins,recording_state,bombs_medal,bombs_3_skulls,bombs_2_skulls,"
-      "grid_win_share,grid_shots,casual_win_share,casual_games,flat_shot_wins,flat_shots,objects\n";
+      "grid_win_share,grid_shots,casual_win_share,casual_games,casual_bombs_per_win,flat_shot_wins,flat_shots,"
+      "objects\n";
   for (const LevelRow& r : rows) {
     out += r.level + "," + std::to_string(r.room) + "," + std::to_string(r.number) + ",";
     out += r.recording ? std::to_string(r.recording->bombsFired) + "," + (r.recording->won ? "1" : "0") + "," +
@@ -103,6 +114,7 @@ std::string Csv(const std::vector<LevelRow>& rows) {
            std::to_string(r.thresholds.twoSkulls) + ",";
     out += Fraction(r.grid) + "," + std::to_string(r.grid.played) + ",";
     out += Fraction(r.casual) + "," + std::to_string(r.casual.played) + ",";
+    out += (r.casual.won > 0 ? Decimal(r.casual.bombsPerWin(), "%.2f") : std::string()) + ",";
     out += std::to_string(r.flat.won) + "," + std::to_string(r.flat.played) + ",";
     out += Joined(r.kinds, " ") + "\n";  // template names have no commas or quotes
   }
@@ -111,13 +123,14 @@ std::string Csv(const std::vector<LevelRow>& rows) {
 
 std::string Markdown(const std::vector<LevelRow>& rows) {
   std::string out =
-      "| Level | Fewest bombs | Medal / 3 / 2 skulls at | Recording earns | Grid wins | Casual wins | Flat shot wins "
+      "| Level | Fewest bombs | Medal / 3 / 2 skulls at | Recording earns | Grid wins | Casual wins (bombs a win) | "
+      "Flat shot wins "
       "| Objects |\n"
       "|---|---|---|---|---|---|---|---|\n";
   for (const LevelRow& r : rows) {
     out += "| " + r.level + " | " + FewestBombs(r) + " | " + std::to_string(r.thresholds.medal) + " / " +
            std::to_string(r.thresholds.threeSkulls) + " / " + std::to_string(r.thresholds.twoSkulls) + " | " +
-           Earned(r) + " | " + Percent(r.grid) + " | " + Percent(r.casual) + " | " + FlatWins(r.flat) + " | " +
+           Earned(r) + " | " + Percent(r.grid) + " | " + CasualCell(r.casual) + " | " + FlatWins(r.flat) + " | " +
            Joined(r.kinds, ", ") + " |\n";
   }
   return out;

@@ -8,6 +8,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "game/actors/barrel_controller.h"
 #include "game/actors/destroying_brick_wall_controller.h"
@@ -122,6 +123,9 @@ nlohmann::json LevelProbe::Report(const engine::World& world) const {
     const nlohmann::json high = Point(view.position.x + halfWidth, view.position.y + halfHeight);
     out["view"] = {low[0], low[1], high[0], high[1]};
   }
+  const engine::PhysicsWorld* physics = engine::PhysicsWorld::Find();
+  const engine::Vec2 gravity = physics ? physics->gravity() : engine::PhysicsWorld::kDefaultGravity;
+  out["gravity"] = Point(gravity.x, gravity.y);
   out["thresholds"] = {{"bombsMedal", level->bombsMedal},
                        {"bombs3Sculls", level->bombs3Sculls},
                        {"bombs2Sculls", level->bombs2Sculls}};

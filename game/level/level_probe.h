@@ -2,7 +2,7 @@
 // What a headless run can tell about the level it plays, for the tools that search and measure levels: where the
 // live monsters are, what else a shot could aim at (unopened monster boxes, unbroken glass, crates, barrels and
 // walls, bombs lying unlit, a tutorial hand waiting for its tap), where the cannon sits, what the camera shows, the
-// level's bomb thresholds, and how much the shots have damaged the level so far.
+// world's gravity, the level's bomb thresholds, and how much the shots have damaged the level so far.
 //
 // Damage is counted against a census of the level taken the first time Observe sees it running: objects in the
 // census that are broken, opened, set off or gone count as broken, whatever removed them. A level that is reset or
