@@ -67,32 +67,44 @@ void DrawDifficulty(const std::vector<LevelRow>& rows, const fs::path& png) {
       out << "\n\n";
     }
   }
-  std::string shares, bombs;
-  int index = 0;
-  for (const auto& [room, levels] : rooms) {
-    const std::string colour = Quoted(kRoomColours[index % std::size(kRoomColours)]);
-    const std::string source = Quoted(data.string()) + " index " + std::to_string(index);
-    const std::string name = "room " + std::to_string(room);
-    shares += std::string(shares.empty() ? "" : ", ") + source +
-              " using 1:2 with linespoints lw 3 pt 7 ps 1.2 lc rgb " + colour + " title " +
-              Quoted(name + ": casual players") + ", " + source +
-              " using 1:3 with linespoints lw 2 dt 2 pt 6 ps 1.2 lc rgb " + colour + " title " +
-              Quoted(name + ": single shots");
-    bombs += std::string(bombs.empty() ? "" : ", ") + source +
-             " using 1:4 with linespoints lw 3 pt 9 ps 1.4 lc rgb " + colour + " title " +
-             Quoted(name + ": recording") + ", " + source +
-             " using 1:5 with linespoints lw 1 dt 3 pt 4 ps 1 lc rgb " + colour + " title " +
-             Quoted(name + ": medal at") + ", " + source + " using 1:6 with linespoints lw 2 dt 2 pt 6 ps 1 lc rgb " +
-             colour + " title " + Quoted(name + ": casual win");
-    ++index;
-  }
+  // A series' style says what it is, its colour which room: the key names each room once and each style once
+  // (in black), so it stays short however many rooms there are.
+  struct Series {
+    int column;
+    const char* style;
+    const char* meaning;
+  };
+  const Series shareSeries[] = {{2, "lw 3 pt 7 ps 1.2", "casual players"},
+                                {3, "lw 2 dt 2 pt 6 ps 1.2", "single shots"}};
+  const Series bombSeries[] = {{4, "lw 3 pt 9 ps 1.4", "the recording"},
+                               {5, "lw 1 dt 3 pt 4 ps 2.2", "the medal's threshold"},
+                               {6, "lw 2 dt 2 pt 6 ps 1", "casual players' average"}};
+  auto plot = [&](const auto& series, bool nameRooms) {
+    std::string out;
+    int index = 0;
+    for (const auto& [room, levels] : rooms) {
+      const std::string colour = Quoted(kRoomColours[index % std::size(kRoomColours)]);
+      const std::string source = Quoted(data.string()) + " index " + std::to_string(index);
+      for (size_t i = 0; i < std::size(series); ++i) {
+        const bool named = nameRooms && i == 0;
+        out += std::string(out.empty() ? "" : ", ") + source + " using 1:" + std::to_string(series[i].column) +
+               " with linespoints " + series[i].style + " lc rgb " + colour +
+               (named ? " title " + Quoted("room " + std::to_string(room)) : std::string(" notitle"));
+      }
+      ++index;
+    }
+    for (const Series& s : series)
+      out += ", NaN with linespoints " + std::string(s.style) + " lc rgb 'black' title " + Quoted(s.meaning);
+    return out;
+  };
+  const std::string shares = plot(shareSeries, true), bombs = plot(bombSeries, false);
   {
     std::ofstream out(script);
     out << "set terminal pngcairo size 1400,1000 font 'DejaVu Sans,13'\n"
         << "set output " << Quoted(png.string()) << "\n"
         << "set multiplot title 'Difficulty across each room' font ',16'\n"
         // Both panels share their margins, so the levels line up one above the other.
-        << "set lmargin at screen 0.07\nset rmargin at screen 0.70\n"
+        << "set lmargin at screen 0.07\nset rmargin at screen 0.74\n"
         << "set xrange [0.5:" << mostLevels + 0.5 << "]\nset xtics 1\nset grid\n"
         << "set key outside right top\n"
         << "set tmargin at screen 0.90\nset bmargin at screen 0.42\n"
