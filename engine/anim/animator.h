@@ -23,7 +23,7 @@
 #include "engine/anim/animation_controller.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 
 namespace engine {
 

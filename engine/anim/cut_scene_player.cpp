@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/fields.h"
 
 namespace engine {
 

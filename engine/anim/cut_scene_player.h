@@ -33,7 +33,7 @@
 #include "engine/anim/cut_scene.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 
 namespace engine {
 

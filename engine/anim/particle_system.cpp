@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/fields.h"
 
 namespace engine {
 
@@ -50,6 +51,10 @@ void Advance(Particle& p, float seconds, Vec2 gravity) {
 }
 
 }  // namespace
+
+void ColorOverLifetime::Describe(RecordTable<ColorOverLifetime>& t) {
+  t.Field("start", &ColorOverLifetime::start).Field("end", &ColorOverLifetime::end);
+}
 
 void FieldCodec<FloatRange>::Read(const Json& j, FloatRange& v, ReadContext& ctx) {
   if (j.is_number()) {

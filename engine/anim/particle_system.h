@@ -39,7 +39,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 
 namespace engine {
 
@@ -89,9 +89,7 @@ struct FieldCodec<LifeCurve> {
 struct ColorOverLifetime {
   Color start;
   Color end;
-  static void Describe(RecordTable<ColorOverLifetime>& t) {
-    t.Field("start", &ColorOverLifetime::start).Field("end", &ColorOverLifetime::end);
-  }
+  static void Describe(RecordTable<ColorOverLifetime>& t);
 };
 
 enum class ParticleSpace { Local, World };

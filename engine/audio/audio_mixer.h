@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 
 namespace engine {
 

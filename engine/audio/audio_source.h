@@ -20,7 +20,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/component.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 
 namespace engine {
 

@@ -1,14 +1,17 @@
 #include "engine/core/log.h"
 
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 
 namespace engine::log {
 
@@ -54,6 +57,18 @@ WarnedTexts& Warned() {
   return warned;
 }
 
+spdlog::level::level_enum LibraryLevel(Level level) {
+  switch (level) {
+    case Level::kInfo:
+      return spdlog::level::info;
+    case Level::kWarning:
+      return spdlog::level::warn;
+    case Level::kError:
+      return spdlog::level::err;
+  }
+  return spdlog::level::err;
+}
+
 }  // namespace
 
 void Init(const std::filesystem::path* logFile, bool verbose) {
@@ -78,6 +93,15 @@ void Init(const std::filesystem::path* logFile, bool verbose) {
   if (!fileProblem.empty()) {
     Warn("Cannot write the log file {} ({}); logging to the terminal only", logFile->string(), fileProblem);
   }
+}
+
+void Write(Level level, fmt::string_view format, fmt::format_args args) {
+  auto* logger = spdlog::default_logger_raw();
+  const auto libraryLevel = LibraryLevel(level);
+  if (!logger->should_log(libraryLevel)) return;
+  fmt::memory_buffer line;
+  fmt::vformat_to(std::back_inserter(line), format, args);
+  logger->log(libraryLevel, spdlog::string_view_t(line.data(), line.size()));
 }
 
 void WarnOnce(std::string_view text) {

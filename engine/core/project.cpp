@@ -19,6 +19,16 @@ std::vector<std::string> StringList(const JsonReader& doc, const char* key) {
 }
 }  // namespace
 
+Project::Project(std::vector<std::string> tags, std::vector<std::string> layers, std::vector<SceneEntry> scenes)
+    : tags_(std::move(tags)),
+      layers_(std::move(layers)),
+      scenes_(std::move(scenes)),
+      settings_(std::make_shared<const nlohmann::json>(nlohmann::json::object())) {}
+
+const nlohmann::json& Project::settings() const {
+  return *settings_;
+}
+
 SceneEntry Project::EntryFor(std::string contentPath) {
   SceneEntry e;
   e.name = std::filesystem::path(contentPath).stem().string();
@@ -45,7 +55,7 @@ Project Project::Load(const std::filesystem::path& file) {
   if (layers.empty()) layers.push_back("Default");
   if (layers.size() > 32) root.Fail("more than 32 layers");
   Project project(std::move(tags), std::move(layers), std::move(scenes));
-  project.settings_ = std::move(doc);
+  project.settings_ = std::make_shared<const nlohmann::json>(std::move(doc));
   return project;
 }
 

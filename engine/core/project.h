@@ -4,13 +4,16 @@
 //
 // A scene list entry is a content path such as "scenes/1-1.json"; the scene's build path is "Assets/" + that path and
 // its name the file name without extension. Index 0 is the boot scene. Other keys belong to the subsystems.
+#include <cstdint>
 #include <filesystem>
-
-#include <nlohmann/json.hpp>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -29,7 +32,7 @@ class Project {
   const std::vector<std::string>& layers() const { return layers_; }
   const std::vector<SceneEntry>& scenes() const { return scenes_; }
   // The whole file, for the subsystems' own keys ("sortingLayers", "collisionMatrix", ...).
-  const nlohmann::json& settings() const { return settings_; }
+  const nlohmann::json& settings() const;
   bool HasTag(std::string_view tag) const;
   // The layer's number, or -1 for an unknown name.
   int LayerIndex(std::string_view name) const;
@@ -40,15 +43,15 @@ class Project {
   std::optional<int> SceneIndex(std::string_view name) const;
 
   // For tests: a project made in code.
-  Project(std::vector<std::string> tags, std::vector<std::string> layers, std::vector<SceneEntry> scenes)
-      : tags_(std::move(tags)), layers_(std::move(layers)), scenes_(std::move(scenes)) {}
+  Project(std::vector<std::string> tags, std::vector<std::string> layers, std::vector<SceneEntry> scenes);
   static SceneEntry EntryFor(std::string contentPath);
 
  private:
   std::vector<std::string> tags_;
   std::vector<std::string> layers_;
   std::vector<SceneEntry> scenes_;
-  nlohmann::json settings_ = nlohmann::json::object();
+  // Held by pointer so that this header needs only the JSON library's names; never null, never changed after Load.
+  std::shared_ptr<const nlohmann::json> settings_;
 };
 
 }  // namespace engine

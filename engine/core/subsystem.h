@@ -8,7 +8,7 @@
 //   Render               after LateUpdate: draw the frame
 //   SceneLoaded          after a new scene's objects exist, before they wake; gets the scene file's "settings"
 // A subsystem never runs game code except through the lifecycle and report calls it makes on components.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

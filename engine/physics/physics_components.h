@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/io/resources.h"
+#include "engine/scene/fields.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/render/draw_list.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 
 namespace engine {
 

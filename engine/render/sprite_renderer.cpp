@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/project.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/fields.h"
 
 namespace engine {
 

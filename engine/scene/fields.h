@@ -24,33 +24,9 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
+#include "engine/scene/field_types.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
-
-struct TemplateRef {
-  std::string name;
-  bool empty() const { return name.empty(); }
-  bool operator==(const TemplateRef&) const = default;
-};
-
-struct AssetPath {
-  std::string path;
-  bool empty() const { return path.empty(); }
-  bool operator==(const AssetPath&) const = default;
-};
-
-// An authored call: run the named method on every component of the target object that has it.
-struct MethodCall {
-  Ref<SceneObject> target;
-  std::string method;
-  void Invoke() const;
-};
-
-// Specialise for every enum a file may name: static constexpr std::array<std::pair<std::string_view, E>, N> values.
-template <class E>
-struct EnumNames;
 
 // What a field reader knows about where it is, and the loader services it may need.
 class ReadContext {
@@ -89,9 +65,6 @@ class ReadContext {
   const Services& services_;
   std::vector<Fixup> fixups_;
 };
-
-template <class T, class = void>
-struct FieldCodec;
 
 template <class S>
 class RecordTable {

@@ -8,11 +8,11 @@
 // any Start. Persistent objects (World::DontDestroyOnLoad) stay across loads.
 #include <deque>
 #include <functional>
-
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/project.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handlers.h"
 

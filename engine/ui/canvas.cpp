@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/draw_list.h"
+#include "engine/scene/fields.h"
 
 namespace engine {
 
@@ -14,6 +15,11 @@ Vec2 LogicalScreenSize() {
   if (!Engine::exists()) return {1920.0f, 1080.0f};
   const Application& app = Engine::Current().app();
   return {static_cast<float>(std::max(app.screenWidth(), 1)), static_cast<float>(std::max(app.screenHeight(), 1))};
+}
+
+void CanvasScaler::Describe(RecordTable<CanvasScaler>& table) {
+  table.Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
 }
 
 float CanvasScaler::ScaleFactor(Vec2 screen) const {

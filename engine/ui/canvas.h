@@ -22,7 +22,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -34,10 +34,7 @@ struct CanvasScaler {
   // 0 matches the width, 1 the height; in between blends the two (in log space, so 0.5 is the geometric mean).
   float matchWidthOrHeight = 1.0f;
 
-  static void Describe(RecordTable<CanvasScaler>& table) {
-    table.Field("referenceResolution", &CanvasScaler::referenceResolution)
-        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
-  }
+  static void Describe(RecordTable<CanvasScaler>& table);
   // Logical screen pixels per canvas unit on a screen of this size.
   float ScaleFactor(Vec2 screen) const;
 };

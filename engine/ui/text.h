@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "engine/render/draw_list.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_layout.h"
 

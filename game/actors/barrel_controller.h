@@ -10,7 +10,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "game/actors/piece_controller.h"
 #include "game/clips/static_movie_clip.h"
 

@@ -12,7 +12,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "game/actors/jk_anim.h"
 #include "game/clips/movie_clip_base.h"
 

@@ -15,7 +15,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "game/clips/movie_clip_base.h"
 
 namespace engine {

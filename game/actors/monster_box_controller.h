@@ -13,7 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/handle.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "game/actors/monstr_controller.h"
 #include "game/actors/piece_controller.h"
 #include "game/clips/static_movie_clip.h"

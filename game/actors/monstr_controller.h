@@ -15,7 +15,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "game/actors/blood_controller.h"
 #include "game/actors/jk_anim.h"
 #include "game/actors/piece_controller.h"

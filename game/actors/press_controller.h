@@ -14,7 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 
 namespace engine {
 class SceneObject;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "engine/core/handle.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "game/clips/movie_clip_base.h"
 
 namespace game {

@@ -18,7 +18,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "game/level/cannon_path.h"
 
 namespace game {

@@ -11,7 +11,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/handle.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "game/clips/movie_clip_base.h"
 
 namespace game {

@@ -24,7 +24,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "game/shell/game_enums.h"
 
 namespace game {

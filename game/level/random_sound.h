@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 // the saw's angle is first brought back within one turn: otherwise a second spin would start at 2360 and not turn.
 #include "engine/audio/audio_source.h"
 #include "engine/core/handle.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "game/clips/static_movie_clip.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/menus/panel_base.h"

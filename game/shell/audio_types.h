@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 
 namespace game {
 
@@ -15,17 +15,13 @@ enum class UISoundType { ButtonClick = 0 };
 struct MusicAudioClip {
   MusicType name = MusicType::MainMenu;
   engine::AssetPath audioClip;
-  static void Describe(engine::RecordTable<MusicAudioClip>& t) {
-    t.Field("name", &MusicAudioClip::name).Field("audioClip", &MusicAudioClip::audioClip);
-  }
+  static void Describe(engine::RecordTable<MusicAudioClip>& t);
 };
 
 struct UIAudioClip {
   UISoundType name = UISoundType::ButtonClick;
   engine::AssetPath audioClip;
-  static void Describe(engine::RecordTable<UIAudioClip>& t) {
-    t.Field("name", &UIAudioClip::name).Field("audioClip", &UIAudioClip::audioClip);
-  }
+  static void Describe(engine::RecordTable<UIAudioClip>& t);
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/scene/fields.h"
 #include "game/level/level_controller.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_manager.h"
@@ -120,6 +121,10 @@ void InitGame::OnApplicationPause(bool pauseStatus) {
   } else {
     ResumeGame(nullptr);
   }
+}
+
+void CompilatorDefinerSymbols::Describe(engine::RecordTable<CompilatorDefinerSymbols>& t) {
+  t.Field("isPrisonBuild", &CompilatorDefinerSymbols::isPrisonBuild);
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@
 #include "engine/core/handle.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "game/shell/audio_types.h"
 #include "game/shell/loading_screen_controller.h"
 #include "game/shell/utils.h"
@@ -26,9 +26,7 @@ namespace game {
 // The build settings asset.
 struct CompilatorDefinerSymbols {
   bool isPrisonBuild = false;
-  static void Describe(engine::RecordTable<CompilatorDefinerSymbols>& t) {
-    t.Field("isPrisonBuild", &CompilatorDefinerSymbols::isPrisonBuild);
-  }
+  static void Describe(engine::RecordTable<CompilatorDefinerSymbols>& t);
 };
 
 class InitGame : public engine::Component {

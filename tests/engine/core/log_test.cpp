@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 
 #include "tests/support/engine_harness.h"
 #include "tests/support/test_files.h"

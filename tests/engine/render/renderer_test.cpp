@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene_manager.h"
 #include "tests/engine/render/shot_scene.h"
 

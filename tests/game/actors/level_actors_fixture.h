@@ -14,7 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/physics/shape_colliders.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "game/actors/monstr_controller.h"
 #include "game/level/level_controller.h"
 #include "game/shell/constants.h"

@@ -14,7 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
-#include "engine/scene/fields.h"
+#include "engine/scene/field_types.h"
 #include "engine/scene/scene_manager.h"
 #include "game/game.h"
 #include "game/level/level_controller.h"
