@@ -1,8 +1,11 @@
 // Every room level ships with a recorded input that wins it: each is played headless by the real binary on a
-// fresh data folder, as a player would start the level directly, and must end won with the result it earns.
+// fresh data folder, as a player would start the level directly, and must end won with the medal.
+#include <algorithm>
 #include <filesystem>
-#include <ostream>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,43 +18,55 @@ using testing_support::TempDir;
 
 namespace {
 
-struct Replay {
-  int level;
-  int storedState;  // the level state the recorded shots earn (2 one skull ... 5 the medal)
-};
-
-void PrintTo(const Replay& r, std::ostream* os) {
-  *os << "level 1-" << r.level << ", stored state " << r.storedState;
+// Every level scene of the content folder ("R-L.json"), in room and level order.
+std::vector<std::string> LevelScenes() {
+  const std::regex levelName(R"((\d+)-(\d+)\.json)");
+  std::vector<std::pair<std::pair<int, int>, std::string>> found;
+  for (const auto& entry : fs::directory_iterator(fs::path(GRUMBLENOOK_CONTENT_DIR) / "scenes")) {
+    const std::string file = entry.path().filename().string();
+    std::smatch m;
+    if (std::regex_match(file, m, levelName))
+      found.push_back({{std::stoi(m[1]), std::stoi(m[2])}, file.substr(0, file.size() - 5)});
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> names;
+  for (auto& [order, name] : found)
+    names.push_back(name);
+  return names;
 }
 
-class ReplayTest : public ::testing::TestWithParam<Replay> {};
+class ReplayTest : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(ReplayTest, TheRecordedShotsWinTheLevel) {
-  const Replay& r = GetParam();
-  const std::string scene = "1-" + std::to_string(r.level);
+// The recording is the proof of the level's medal: it must win with no more bombs than the medal allows, and the
+// store must hold the medal (state 5). A change in the physics or the content that breaks a proof shows here.
+TEST_P(ReplayTest, TheRecordedShotsWinTheLevelWithItsMedal) {
+  const std::string& scene = GetParam();
   TempDir dir;
   const fs::path data = dir.path() / "data";
   const fs::path script = fs::path(GRUMBLENOOK_CONTENT_DIR) / "replays" / (scene + ".json");
+  ASSERT_TRUE(fs::exists(script)) << "every level ships with a recording that wins it: " << script;
   const auto run = testing_support::RunGame(dir.path(), {"--headless", "--debug", "--data-dir", data.string(),
                                                          "--scene", scene, "--input", script.string(), "--summary"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const nlohmann::json summary = testing_support::Summary(run);
   EXPECT_EQ(summary.value("won", false), true) << summary.dump();
   EXPECT_EQ(summary.value("monstersLeft", -1), 0) << summary.dump();
+  const int medal = summary["thresholds"].value("bombsMedal", -1);
+  EXPECT_LE(summary.value("bombsFired", 1000), medal) << summary.dump();
   const nlohmann::json prefs = testing_support::Prefs(dir.path(), data);
-  EXPECT_EQ(prefs.value("c" + scene, -1), r.storedState);
-  if (r.level < 12) {
-    EXPECT_GE(prefs.value("c1-" + std::to_string(r.level + 1), -1), 1) << "the next level opens";
+  EXPECT_EQ(prefs.value("c" + scene, -1), 5) << "the medal";
+  const size_t dash = scene.find('-');
+  const std::string next = scene.substr(0, dash + 1) + std::to_string(std::stoi(scene.substr(dash + 1)) + 1);
+  if (fs::exists(fs::path(GRUMBLENOOK_CONTENT_DIR) / "scenes" / (next + ".json"))) {
+    EXPECT_GE(prefs.value("c" + next, -1), 1) << "the next level opens";
   }
 }
 
-// The states the recorded shots earn; a change in the physics or the content that alters them shows here.
-INSTANTIATE_TEST_SUITE_P(Room1, ReplayTest,
-                         ::testing::Values(Replay{1, 5}, Replay{2, 5}, Replay{3, 5}, Replay{4, 5}, Replay{5, 5},
-                                           Replay{6, 5}, Replay{7, 5}, Replay{8, 5}, Replay{9, 5}, Replay{10, 5},
-                                           Replay{11, 5}, Replay{12, 4}),
-                         [](const ::testing::TestParamInfo<Replay>& param) {
-                           return "Level1_" + std::to_string(param.param.level);
+INSTANTIATE_TEST_SUITE_P(Levels, ReplayTest, ::testing::ValuesIn(LevelScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                           std::string name = "Level" + param.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
                          });
 
 }  // namespace
