@@ -30,7 +30,7 @@ using game::RoomState;
 
 namespace {
 
-constexpr int kSecond = 60;  // frames
+using testing_support::kSecond;
 
 class SelectorScreensTest : public ::testing::Test {
  protected:
