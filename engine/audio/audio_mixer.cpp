@@ -7,13 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_error.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
 namespace {
-
-// A blend that has this little left is done: the engine clock adds up 1/60 s steps, which do not sum exactly.
-constexpr double kTimeEpsilon = 1e-6;
 
 constexpr std::array<std::string_view, 4> kGroupKeys{"Master", "Music", "GameSounds", "UISounds"};
 
