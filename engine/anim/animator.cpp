@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/core/tintable.h"
 #include "engine/scene/component_registry.h"
 
@@ -28,9 +29,6 @@ void FieldCodec<AnimationControllerAsset>::Read(const Json& j, AnimationControll
 }
 
 namespace {
-
-// Frame times are float sixtieths: a state within a microsecond of its end has ended.
-constexpr double kTolerance = 1e-6;
 
 Component* FindByTypeName(const SceneObject& o, const std::string& type) {
   for (const auto& c : o.components()) {
@@ -248,7 +246,7 @@ void Animator::Update() {
   const bool inclusive = entered_;
   entered_ = false;
   const double to = time_ + dt;
-  if (to + kTolerance < s->length) {
+  if (to + kTimeEpsilon < s->length) {
     time_ = to;
     Write();
     FireEvents(from, to, inclusive);

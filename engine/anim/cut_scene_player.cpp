@@ -7,17 +7,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/fields.h"
 
 namespace engine {
-
-namespace {
-
-// Frame times are float sixtieths summed up: within this the end counts as reached.
-constexpr double kTolerance = 1e-6;
-
-}  // namespace
 
 void FieldCodec<CutSceneAsset>::Read(const Json& j, CutSceneAsset& v, ReadContext& ctx) {
   if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
@@ -171,11 +165,11 @@ void CutScenePlayer::StartDueSounds(double from, double to) {
   const auto& sounds = clip.scene->sounds();
   for (size_t i = 0; i < sounds.size() && i < sounds_.size(); ++i) {
     const double at = sounds[i].time;
-    if (at <= from || at > to + kTolerance) continue;
+    if (at <= from || at > to + kTimeEpsilon) continue;
     sounds_[i].With([&](AudioSource& a) {
       a.Play();
       // Started late within a frame (or a loop's wrap): catch up, so sound and picture stay together.
-      if (to - at > kTolerance) a.SetTime(to - at);
+      if (to - at > kTimeEpsilon) a.SetTime(to - at);
     });
   }
 }
@@ -203,14 +197,14 @@ void CutScenePlayer::Update() {
   const double length = clip.scene->length();
   const double from = time_;
   time_ += dt;
-  if (time_ + kTolerance < length) {
+  if (time_ + kTimeEpsilon < length) {
     StartDueSounds(from, time_);
     WritePose();
     return;
   }
   if (loop) {
     time_ = std::fmod(time_, length);
-    if (time_ + kTolerance >= length) time_ = 0;
+    if (time_ + kTimeEpsilon >= length) time_ = 0;
     // A new pass: every sound from its start, those already due caught up to where the pass now is.
     for (const auto& s : sounds_)
       s.With([](AudioSource& a) { a.Stop(); });

@@ -8,6 +8,7 @@
 #include "engine/core/project.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/fields.h"
 
@@ -15,8 +16,7 @@ namespace engine {
 
 namespace {
 
-// Frame times are float sixtieths summed up: within this a time counts as reached and a lifetime as spent.
-constexpr double kTimeEpsilon = 1e-6;
+// Within this a lifetime counts as spent.
 constexpr float kLifeEpsilon = 1e-5f;
 // A cycle shorter than this would make a looping system run its bursts thousands of times a frame.
 constexpr double kMinDuration = 1e-3;

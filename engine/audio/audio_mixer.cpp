@@ -4,14 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/time.h"
 #include "engine/io/json_reader.h"
 
 namespace engine {
 
 namespace {
-
-// A blend that has this little left is done: the engine clock adds up 1/60 s steps, which do not sum exactly.
-constexpr double kTimeEpsilon = 1e-6;
 
 constexpr std::array<std::string_view, 4> kGroupKeys{"Master", "Music", "GameSounds", "UISounds"};
 

@@ -4,12 +4,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 
 namespace engine {
-
-namespace {
-constexpr double kTimeTolerance = 1e-5;  // far below a frame; covers float delays (0.1f is not 0.1)
-}  // namespace
 
 void Routine::promise_type::unhandled_exception() {
   // Game code does not throw; if something below it does, end this routine rather than the run.
@@ -66,8 +63,8 @@ bool RoutineRunner::Due(const Entry& e, uint64_t frame, double gameTime, double 
   if (e.waitFrame >= frame) return false;  // no wait ends in the frame it began
   if (std::holds_alternative<NextFrame>(wait)) return true;
   // The tolerance keeps a wait that ends exactly on a frame from slipping a frame through rounding.
-  if (std::holds_alternative<WaitSeconds>(wait)) return gameTime + kTimeTolerance >= e.deadline;
-  if (std::holds_alternative<WaitRealSeconds>(wait)) return realTime + kTimeTolerance >= e.deadline;
+  if (std::holds_alternative<WaitSeconds>(wait)) return gameTime + kDelayTolerance >= e.deadline;
+  if (std::holds_alternative<WaitRealSeconds>(wait)) return realTime + kDelayTolerance >= e.deadline;
   if (auto* w = std::get_if<WaitUntil>(&wait)) return !w->condition || w->condition();
   return false;
 }

@@ -3,13 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/time.h"
 
 namespace engine {
-
-namespace {
-// A call due exactly on a frame must not slip to the next one through rounding of the summed frame times.
-constexpr double kTimeTolerance = 1e-5;  // far below a frame; covers float delays (0.1f is not 0.1)
-}  // namespace
 
 void Scheduler::Schedule(const Component& owner, std::string name, double now, double delay, double period,
                          std::function<void()> call) {
@@ -52,7 +48,8 @@ void Scheduler::Run(double now) {
   // The list keeps its capacity between passes: a frame with calls due allocates nothing once it has grown.
   due_.clear();
   for (auto& e : entries_) {
-    if (!e->cancelled && e->due <= now + kTimeTolerance) due_.push_back(e.get());
+    // A call due exactly on a frame must not slip to the next one through rounding of the summed frame times.
+    if (!e->cancelled && e->due <= now + kDelayTolerance) due_.push_back(e.get());
   }
   // Sequences are unique, so this order is total and an unstable sort (which needs no buffer) gives the same.
   std::sort(due_.begin(), due_.end(), [](const Entry* a, const Entry* b) {
@@ -66,7 +63,7 @@ void Scheduler::Run(double now) {
     }
     if (e->period > 0) {
       e->due += e->period;
-      if (e->due <= now + kTimeTolerance) e->due = now + e->period;  // no catching up after a long frame
+      if (e->due <= now + kDelayTolerance) e->due = now + e->period;  // no catching up after a long frame
     } else {
       e->cancelled = true;
     }

@@ -5,6 +5,12 @@
 
 namespace engine {
 
+// Clock readings are sums of frame times, so two of them that should be equal may differ in the last bits:
+// instants closer than kTimeEpsilon are the same instant. kDelayTolerance, far below a frame, also covers delays
+// given as floats (0.1f is not 0.1).
+inline constexpr double kTimeEpsilon = 1e-6;
+inline constexpr double kDelayTolerance = 1e-5;
+
 struct Time {
   static constexpr double kFixedDeltaTime = 1.0 / 60.0;
   static constexpr int kMaxFixedStepsPerFrame = 5;

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
@@ -30,9 +31,6 @@ struct TweenSystem::Entry {
 };
 
 namespace {
-
-// Frame times are float sixtieths: a leg or a delay within a microsecond of its end has ended.
-constexpr double kTolerance = 1e-6;
 
 float Lerp(float a, float b, float e) {
   if (e == 0) return a;
@@ -275,13 +273,13 @@ void TweenSystem::Advance(float gameSeconds, float realSeconds, uint64_t frame) 
       }
       if (e.delayLeft > 0) {
         e.delayLeft -= dt;
-        if (e.delayLeft > kTolerance) continue;
+        if (e.delayLeft > kTimeEpsilon) continue;
         dt = std::max(0.0, -e.delayLeft);  // the part of this frame after the delay
       }
       Begin(e);
     }
     e.elapsed += dt;
-    const bool legEnds = e.elapsed + kTolerance >= e.legTime;
+    const bool legEnds = e.elapsed + kTimeEpsilon >= e.legTime;
     const float t = legEnds ? 1.0f : static_cast<float>(e.elapsed / e.legTime);
     Apply(e, t);
     if (e.dead || !e.object || !legEnds) continue;  // an update callback stopped it, or it goes on

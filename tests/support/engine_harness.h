@@ -10,6 +10,10 @@
 
 namespace testing_support {
 
+// The harness's clock: one Step is one frame of 1/60 s.
+inline constexpr int kSecond = 60;            // frames
+inline constexpr double kFrame = 1.0 / 60.0;  // seconds
+
 class TempDir {
  public:
   TempDir();

@@ -25,7 +25,7 @@ using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
 
-const fs::path kFixture = fs::path(GRUMBLENOOK_FIXTURES_DIR) / "atlas" / "clips";
+const fs::path kAtlasClips = fs::path(GRUMBLENOOK_FIXTURES_DIR) / "atlas" / "clips";
 
 struct PackRun {
   int status;
@@ -59,7 +59,7 @@ std::string Svg(int w, int h, const std::string& rootAttributes = "") {
 
 TEST(AtlasTest, PacksTheSpritesIntoAPageTheLoaderReads) {
   TempDir out;
-  const PackRun run = Pack(kFixture, out.path());
+  const PackRun run = Pack(kAtlasClips, out.path());
   ASSERT_EQ(run.status, 0) << run.errors;
   const nlohmann::json index = Index(out.path(), 0);
   EXPECT_EQ(index["page"], "atlasSD-0");
@@ -130,8 +130,8 @@ TEST(AtlasTest, TheSameArtGivesTheSameBytesAndStalePagesGo) {
   // A page left by an earlier, larger run would be indexed by the game after the real ones.
   WriteBytes(second.path() / "atlas" / "atlasSD-1.json", "{}");
   WriteBytes(second.path() / "atlas" / "atlasSD-1.png", "stale");
-  ASSERT_EQ(Pack(kFixture, first.path()).status, 0);
-  ASSERT_EQ(Pack(kFixture, second.path()).status, 0);
+  ASSERT_EQ(Pack(kAtlasClips, first.path()).status, 0);
+  ASSERT_EQ(Pack(kAtlasClips, second.path()).status, 0);
   for (const char* file : {"atlasSD-0.png", "atlasSD-0.json"}) {
     EXPECT_TRUE(
         testing_support::HoldsBytes(second.path() / "atlas" / file, ReadBytes(first.path() / "atlas" / file)));
@@ -143,7 +143,7 @@ TEST(AtlasTest, TheSameArtGivesTheSameBytesAndStalePagesGo) {
 TEST(AtlasTest, SpritesThatDoNotShareAPageSpreadOverPagesEachOnce) {
   TempDir out;
   // A 16-texel page holds one 10x6 or 8x12 sprite with its padding, never two of them.
-  const PackRun run = Pack(kFixture, out.path(), "--size 16");
+  const PackRun run = Pack(kAtlasClips, out.path(), "--size 16");
   ASSERT_EQ(run.status, 0) << run.errors;
   std::map<std::string, int> seen;
   int pages = 0;

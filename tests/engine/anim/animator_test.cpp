@@ -42,7 +42,7 @@ class Bell : public engine::Component {
   void Tick() { ++ticks; }
 };
 
-struct Fixture {
+struct AnimatorFixture {
   testing_support::EngineHarness h{[] {
     testing_support::HarnessOptions o;
     o.content = GRUMBLENOOK_FIXTURES_DIR "/anim/content";
@@ -51,7 +51,7 @@ struct Fixture {
   }()};
   SceneObject* hud = nullptr;
 
-  Fixture() {
+  AnimatorFixture() {
     auto& r = h.engine().registry();
     engine::RegisterAnimComponents(r);
     r.Register<Tint>("Tint");
@@ -72,7 +72,7 @@ struct Fixture {
 }  // namespace
 
 TEST(AnimatorTest, AStateDrivesEachTrackOnTheObjectAtItsPath) {
-  Fixture f;
+  AnimatorFixture f;
   f.Load();
   SceneObject& panel = *f.hud->FindChild("Panel");
   SceneObject& badge = *f.hud->FindChild("Badge");
@@ -112,7 +112,7 @@ TEST(AnimatorTest, AStateDrivesEachTrackOnTheObjectAtItsPath) {
 }
 
 TEST(AnimatorTest, AKeyframeEventCallsItsMethodInItsFrameOncePerPass) {
-  Fixture f;
+  AnimatorFixture f;
   f.Load();
   f.h.Step(14);
   EXPECT_EQ(f.bell().dings, 0);
@@ -132,7 +132,7 @@ TEST(AnimatorTest, AKeyframeEventCallsItsMethodInItsFrameOncePerPass) {
 }
 
 TEST(AnimatorTest, ATriggerMovesOnAtTheNextUpdateAndAnEndedStateLetsGo) {
-  Fixture f;
+  AnimatorFixture f;
   f.Load();
   f.h.Step(10);
   f.animator().SetTrigger("hide");
@@ -151,7 +151,7 @@ TEST(AnimatorTest, ATriggerMovesOnAtTheNextUpdateAndAnEndedStateLetsGo) {
 }
 
 TEST(AnimatorTest, PlaysOnGameTimeTimesItsSpeed) {
-  Fixture f;
+  AnimatorFixture f;
   f.Load();
   f.h.engine().time().timeScale = 0;
   f.h.Step(10);
@@ -166,7 +166,7 @@ TEST(AnimatorTest, PlaysOnGameTimeTimesItsSpeed) {
 
 TEST(AnimatorTest, AnEventAtTheEndOfAStateMayPlayAnotherOrDestroyItsObject) {
   {
-    Fixture f;
+    AnimatorFixture f;
     f.Load();
     f.bell().onDong = [&] { f.animator().Play("Out"); };
     f.h.Step(30);
@@ -177,7 +177,7 @@ TEST(AnimatorTest, AnEventAtTheEndOfAStateMayPlayAnotherOrDestroyItsObject) {
     EXPECT_EQ(f.bell().dongs, 1);
   }
   {
-    Fixture f;
+    AnimatorFixture f;
     f.Load();
     f.bell().onDong = [&] { f.h.engine().Destroy(f.hud); };
     f.h.Step(40);
@@ -212,7 +212,7 @@ TEST(AnimatorTest, ABrokenFileNamesTheFileTheStateAndTheTrack) {
   }
 
   // Through a scene: the scene's object, component and field, then the animation file's own place.
-  Fixture f;
+  AnimatorFixture f;
   auto errorOf = [&](const std::string& scene) -> std::string {
     try {
       f.h.engine().loader().CheckScene(scene);

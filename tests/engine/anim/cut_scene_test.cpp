@@ -31,7 +31,7 @@ class Curtain : public engine::Component {
   void Close() { ++closed; }
 };
 
-testing_support::HarnessOptions EffectsOptions() {
+testing_support::HarnessOptions CutSceneOptions() {
   testing_support::HarnessOptions o;
   o.content = GRUMBLENOOK_FIXTURES_DIR "/anim/effects";
   o.registerGameComponents = false;
@@ -39,7 +39,7 @@ testing_support::HarnessOptions EffectsOptions() {
 }
 
 struct Intro {
-  testing_support::EngineHarness h{EffectsOptions()};
+  testing_support::EngineHarness h{CutSceneOptions()};
   engine::Renderer& renderer = engine::InstallLayers(h.engine());
   SceneObject* screen = nullptr;
 

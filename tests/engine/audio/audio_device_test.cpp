@@ -22,20 +22,20 @@ engine::AudioSettings Device(std::string name) {
   return s;
 }
 
-struct Sample {
+struct DeviceSample {
   bool playing, paused;
   double time;
   float gain;
-  bool operator==(const Sample&) const = default;
+  bool operator==(const DeviceSample&) const = default;
 };
 
 // One script of plays, pauses, pitch and snapshot changes; what the sources read on every frame.
-std::vector<Sample> RunScript(AudioRig& rig) {
+std::vector<DeviceSample> RunScript(AudioRig& rig) {
   auto& music = rig.Source(SilentClip(3.0), AudioGroup::Music);
   auto& click = rig.Source(SilentClip(0.25), AudioGroup::UISounds);
   music.SetLoop(true);
   music.SetVolume(0.8f);
-  std::vector<Sample> trace;
+  std::vector<DeviceSample> trace;
   rig.h.engine().time().timeScale = 0;
   for (int frame = 1; frame <= 240; ++frame) {
     if (frame == 1) music.Play();
@@ -54,7 +54,7 @@ std::vector<Sample> RunScript(AudioRig& rig) {
 
 TEST(AudioDeviceTest, WithoutADeviceTheGameIsSilentButRunsTheSameStateMachine) {
   testing_support::ScopedEnv nullOutput("ALSOFT_DRIVERS", "null");
-  std::vector<Sample> expected;
+  std::vector<DeviceSample> expected;
   {
     AudioRig headless({}, GRUMBLENOOK_CONTENT_DIR);
     EXPECT_FALSE(headless.audio.deviceOpen()) << "a headless run opens no device";

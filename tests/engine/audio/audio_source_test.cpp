@@ -19,10 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::AudioRig;
+using testing_support::kFrame;
 using testing_support::SilentClip;
 using testing_support::TempDir;
-
-constexpr double kFrame = 1.0 / 60.0;
 
 TEST(AudioSourceTest, PlaysOnTheRealClockAtAnyTimeScaleAndStopsAtTheClipsEnd) {
   struct Case {

@@ -42,7 +42,7 @@ class Host : public engine::Component {
   bool flag = false;
 };
 
-struct Fixture {
+struct RoutineFixture {
   EngineHarness h{[] {
     testing_support::HarnessOptions o;
     o.content = GRUMBLENOOK_FIXTURES_DIR "/engine/content";
@@ -56,7 +56,7 @@ struct Fixture {
 }  // namespace
 
 TEST(RoutineTest, RunsAtOnceToItsFirstWaitThenResumesOncePerWait) {
-  Fixture f;
+  RoutineFixture f;
   f.h.Step(2);  // frame 2 is done
   f.host.StartRoutine(f.host.Waits());
   EXPECT_EQ(f.host.log, (std::vector<std::string>{"begin@2"}));
@@ -73,7 +73,7 @@ TEST(RoutineTest, RunsAtOnceToItsFirstWaitThenResumesOncePerWait) {
 }
 
 TEST(RoutineTest, GameSecondsStopAtTimeScaleZeroAndRealSecondsDoNot) {
-  Fixture f;
+  RoutineFixture f;
   int game = 0, real = 0;
   f.host.StartRoutine(f.host.Ticks(engine::WaitSeconds{1.0}, &game));
   f.host.StartRoutine(f.host.Ticks(engine::WaitRealSeconds{1.0}, &real));
@@ -91,7 +91,7 @@ TEST(RoutineTest, GameSecondsStopAtTimeScaleZeroAndRealSecondsDoNot) {
 }
 
 TEST(RoutineTest, StopByNameByHandleOnDeactivationAndFromInside) {
-  Fixture f;
+  RoutineFixture f;
   int a = 0, b = 0, c = 0;
   auto idA = f.host.StartRoutine(f.host.Ticks(engine::WaitSeconds{0.01}, &a), "A");
   f.host.StartRoutine(f.host.Ticks(engine::WaitSeconds{0.01}, &b), "B");
@@ -115,7 +115,7 @@ TEST(RoutineTest, StopByNameByHandleOnDeactivationAndFromInside) {
 }
 
 TEST(RoutineTest, ADestroyedOwnerEndsItsRoutines) {
-  Fixture f;
+  RoutineFixture f;
   int n = 0;
   f.host.StartRoutine(f.host.Ticks(engine::WaitSeconds{0.01}, &n));
   f.h.engine().Destroy(&f.object);

@@ -10,7 +10,7 @@ namespace {
 
 class Caller : public engine::Component {};
 
-struct Fixture {
+struct SchedulerFixture {
   EngineHarness h{[] {
     testing_support::HarnessOptions o;
     o.content = GRUMBLENOOK_FIXTURES_DIR "/engine/content";
@@ -24,7 +24,7 @@ struct Fixture {
 }  // namespace
 
 TEST(SchedulerTest, CancelByNameBeatsEveryPendingCallOfThatName) {
-  Fixture f;
+  SchedulerFixture f;
   int unlocks = 0, others = 0;
   f.caller.CallLater("_Unlock", 0.5f, [&] { ++unlocks; });
   f.caller.CallLater("_Unlock", 0.7f, [&] { ++unlocks; });
@@ -38,7 +38,7 @@ TEST(SchedulerTest, CancelByNameBeatsEveryPendingCallOfThatName) {
 }
 
 TEST(SchedulerTest, DuplicatesRunTwiceAndAZeroDelayWaitsForTheNextPass) {
-  Fixture f;
+  SchedulerFixture f;
   int steps = 0;
   f.caller.CallRepeating("_Step", 0, 0.1f, [&] { ++steps; });
   f.caller.CallRepeating("_Step", 0, 0.1f, [&] { ++steps; });
@@ -50,7 +50,7 @@ TEST(SchedulerTest, DuplicatesRunTwiceAndAZeroDelayWaitsForTheNextPass) {
 }
 
 TEST(SchedulerTest, KeepsFiringWhileInactiveStopsAtTimeScaleZeroAndDiesWithItsComponent) {
-  Fixture f;
+  SchedulerFixture f;
   int calls = 0;
   f.caller.CallRepeating("_Tick", 0.1f, 0.1f, [&] { ++calls; });
   f.object.SetActive(false);
@@ -70,7 +70,7 @@ TEST(SchedulerTest, KeepsFiringWhileInactiveStopsAtTimeScaleZeroAndDiesWithItsCo
 }
 
 TEST(SchedulerTest, APeriodShorterThanAFrameRunsOncePerFrameWithoutCatchingUp) {
-  Fixture f;
+  SchedulerFixture f;
   int calls = 0;
   f.caller.CallRepeating("_Fast", 0, 0.001f, [&] { ++calls; });
   f.h.Step(10);
@@ -81,7 +81,7 @@ TEST(SchedulerTest, APeriodShorterThanAFrameRunsOncePerFrameWithoutCatchingUp) {
 }
 
 TEST(SchedulerTest, ACallbackMayCancelAndRescheduleItsOwnName) {
-  Fixture f;
+  SchedulerFixture f;
   std::vector<std::string> order;
   f.caller.CallRepeating("_Play", 0, 0.05f, [&] {
     order.push_back("play");

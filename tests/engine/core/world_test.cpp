@@ -11,7 +11,7 @@ class Actor : public engine::Component {};
 class Monster : public Actor {};
 class Lamp : public engine::Component {};
 
-testing_support::HarnessOptions Fixture() {
+testing_support::HarnessOptions WorldOptions() {
   testing_support::HarnessOptions o;
   o.content = GRUMBLENOOK_FIXTURES_DIR "/engine/content";
   o.registerGameComponents = false;
@@ -21,7 +21,7 @@ testing_support::HarnessOptions Fixture() {
 }  // namespace
 
 TEST(WorldTest, LookupsByBaseKindFindDerivedOnesInOrder) {
-  testing_support::EngineHarness h(Fixture());
+  testing_support::EngineHarness h(WorldOptions());
   auto& w = h.engine().world();
   auto& parent = w.CreateObject("box");
   auto& o = w.CreateObject("monster (2)", &parent);
@@ -38,7 +38,7 @@ TEST(WorldTest, LookupsByBaseKindFindDerivedOnesInOrder) {
 }
 
 TEST(WorldTest, SearchesSeeActiveObjectsUnlessAskedForInactiveOnes) {
-  testing_support::EngineHarness h(Fixture());
+  testing_support::EngineHarness h(WorldOptions());
   auto& w = h.engine().world();
   auto& m1 = w.CreateObject("m1");
   m1.SetTag("Monster");

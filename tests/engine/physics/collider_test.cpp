@@ -18,10 +18,7 @@ using engine::Vec2;
 using physics_test::Names;
 using physics_test::PhysicsScene;
 using physics_test::Reports;
-
-float Y(engine::SceneObject& o) {
-  return o.transform().position().y;
-}
+using physics_test::Y;
 
 // Writes "receiver:what:other" into a log shared by several objects, to see the order of delivery.
 struct Journal : engine::Component {

@@ -110,4 +110,8 @@ inline std::vector<std::string> Names(const std::vector<engine::Collider*>& coll
   return out;
 }
 
+inline float Y(engine::SceneObject& o) {
+  return o.transform().position().y;
+}
+
 }  // namespace physics_test

@@ -15,10 +15,7 @@ using engine::RigidbodyType2D;
 using engine::Vec2;
 using physics_test::Names;
 using physics_test::PhysicsScene;
-
-float Y(engine::SceneObject& o) {
-  return o.transform().position().y;
-}
+using physics_test::Y;
 
 TEST(Rigidbody2DTest, ABodyAddedAndRemovedAtRunTimeTakesAndGivesBackItsColliders) {
   PhysicsScene s;

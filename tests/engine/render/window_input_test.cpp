@@ -60,12 +60,12 @@ SDL_Event Key(SDL_Keycode key, bool repeat = false) {
   return e;
 }
 
-struct Fixture {
+struct WindowInputFixture {
   RenderHarness h;
   Vec2 window{1280, 720};
   engine::WindowInput input{h.engine(), [this] { return window; }};
   engine::Camera* camera = nullptr;
-  Fixture() {
+  WindowInputFixture() {
     auto& o = h.engine().world().CreateObject("Camera");
     o.SetTag("MainCamera");
     camera = &o.AddComponent<engine::Camera>();
@@ -86,7 +86,7 @@ void ExpectNear(std::optional<Vec2> got, Vec2 expected, const std::string& what)
 }
 
 TEST(WindowInputTest, MouseAndTouchBecomeThePointerInScreenAndWorld) {
-  Fixture f;
+  WindowInputFixture f;
   f.Frame({Mouse(SDL_MOUSEBUTTONDOWN, 640, 360)});
   EXPECT_TRUE(f.in().pointerDown());
   ExpectNear(f.in().pointerScreen(), {960, 540}, "the window's middle is the screen's");
@@ -125,7 +125,7 @@ TEST(WindowInputTest, MouseAndTouchBecomeThePointerInScreenAndWorld) {
 }
 
 TEST(WindowInputTest, KeysCloseAndFocusChanges) {
-  Fixture f;
+  WindowInputFixture f;
   auto& log = f.h.engine().world().CreateObject("log").AddComponent<PauseLog>();
   f.Frame({Key(SDLK_ESCAPE), Key(SDLK_SPACE), Key(SDLK_u)});
   EXPECT_TRUE(f.in().backPressed());

@@ -1,6 +1,5 @@
 // Scene and template files: what a good file builds, and that every kind of mistake is reported with the file, the
 // object path and the field.
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -10,10 +9,12 @@
 #include "engine/scene/scene_manager.h"
 #include "tests/engine/core/recorder.h"
 #include "tests/support/engine_harness.h"
+#include "tests/support/test_files.h"
 
 using testing_support::EngineHarness;
 using testing_support::Recorder;
 using testing_support::TempDir;
+using testing_support::WriteBytes;
 
 namespace {
 
@@ -56,21 +57,16 @@ void Register(engine::ComponentRegistry& r) {
       .Field("onClick", &Everything::onClick);
 }
 
-void Write(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file) << text;
-}
-
 // A content folder with one scene, "s", whose objects are the given JSON list.
 struct Content {
   TempDir dir;
   explicit Content(const std::string& objects) {
-    Write(dir.path() / "project.json",
-          R"({"tags": ["Untagged", "Monster"], "layers": ["Default", "Monster"], "scenes": ["scenes/s.json"]})");
-    Write(dir.path() / "templates/Crate.json",
-          R"({"name": "Crate", "components": [{"type": "Recorder", "label": "crate"}],
+    WriteBytes(dir.path() / "project.json",
+               R"({"tags": ["Untagged", "Monster"], "layers": ["Default", "Monster"], "scenes": ["scenes/s.json"]})");
+    WriteBytes(dir.path() / "templates/Crate.json",
+               R"({"name": "Crate", "components": [{"type": "Recorder", "label": "crate"}],
               "children": [{"name": "Lid", "components": [{"type": "Recorder"}]}]})");
-    Write(dir.path() / "scenes/s.json", R"({"objects": )" + objects + "}");
+    WriteBytes(dir.path() / "scenes/s.json", R"({"objects": )" + objects + "}");
   }
 };
 
@@ -189,7 +185,7 @@ TEST(SceneLoaderTest, EveryMistakeNamesTheFileTheObjectAndTheField) {
 
 TEST(SceneLoaderTest, ATemplateThatContainsItselfIsAnErrorNotAHang) {
   Content c(R"([{"template": "Loop"}])");
-  Write(c.dir.path() / "templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+  WriteBytes(c.dir.path() / "templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
   auto h = Harness(c);
   EXPECT_THROW(h->engine().loader().BuildScene("scenes/s.json"), engine::ContentError);
 }

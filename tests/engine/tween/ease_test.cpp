@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Sample {
+struct EaseSample {
   const char* name;
   float t;
   float expected;
@@ -15,7 +15,7 @@ struct Sample {
 
 TEST(EaseTest, NamedCurvesGiveTheirKnownValues) {
   // Values worked out from the curves' formulas, not read back from the code under test.
-  const Sample samples[] = {
+  const EaseSample samples[] = {
       {"linear", 0.5f, 0.5f},
       {"easeInCirc", 0.5f, 0.13397460f},     // 1 - sqrt(3/4)
       {"easeOutCirc", 0.5f, 0.86602540f},    // sqrt(3/4)
@@ -29,7 +29,7 @@ TEST(EaseTest, NamedCurvesGiveTheirKnownValues) {
       {"easeInOutElastic", 0.25f, 0.01196944f},
       {"easeInOutElastic", 0.75f, 0.98803056f},
   };
-  for (const Sample& s : samples) {
+  for (const EaseSample& s : samples) {
     engine::EaseFunction f = engine::FindEase(s.name);
     ASSERT_NE(f, nullptr) << s.name;
     EXPECT_NEAR(engine::ApplyEase(f, s.t), s.expected, 1e-5) << s.name << " at " << s.t;

@@ -26,11 +26,11 @@ testing_support::HarnessOptions Options() {
 }
 
 // An object under a parent that sits at x = 10, so world and local positions differ.
-struct Fixture {
+struct TweenFixture {
   testing_support::EngineHarness h{Options()};
   SceneObject& parent = h.engine().world().CreateObject("parent");
   SceneObject& obj = h.engine().world().CreateObject("obj", &parent);
-  Fixture() { parent.transform().SetLocalPosition({10, 0, 0}); }
+  TweenFixture() { parent.transform().SetLocalPosition({10, 0, 0}); }
   float x() const { return obj.transform().localPosition().x; }
   engine::TweenSystem& tweens() { return engine::TweenSystem::Of(h.engine()); }
 };
@@ -75,7 +75,7 @@ TEST(TweenTest, EachKindLandsOnItsTargetAtItsTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Fixture f;
+    TweenFixture f;
     f.obj.transform().SetLocalPosition({0, 7, 0});
     float value = 0;
     int completed = 0;
@@ -99,7 +99,7 @@ TEST(TweenTest, ATweenStartedInUpdateTakesItsWholeTimeFromTheNextFrame) {
       if (engine::Engine::Current().time().frameCount == 5) Tween::MoveTo(&object(), {1, 0, 0}, 0.5f).Local();
     }
   };
-  Fixture f;
+  TweenFixture f;
   f.obj.AddComponent<Starter>();
   f.h.Step(5);
   EXPECT_EQ(f.x(), 0);
@@ -110,7 +110,7 @@ TEST(TweenTest, ATweenStartedInUpdateTakesItsWholeTimeFromTheNextFrame) {
 }
 
 TEST(TweenTest, SpeedSetsTheTimeFromTheDistance) {
-  Fixture f;
+  TweenFixture f;
   Tween::MoveTo(&f.obj, {3, 4, 0}, 99).Local().Speed(5).Ease("linear");  // 5 units at 5 u/s: one second
   f.h.Step(30);
   EXPECT_FLOAT_EQ(f.obj.transform().localPosition().x, 1.5f);
@@ -137,7 +137,7 @@ TEST(TweenTest, LoopsRestartAndPingPongComesBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Fixture f;
+    TweenFixture f;
     int completedAt = 0;
     TweenHandle t = Tween::MoveTo(&f.obj, {1, 0, 0}, 0.5f).Local().Ease("linear").OnComplete([&] {
       completedAt = static_cast<int>(f.h.engine().time().frameCount);
@@ -154,7 +154,7 @@ TEST(TweenTest, LoopsRestartAndPingPongComesBack) {
 }
 
 TEST(TweenTest, ADelayedTweenStartsFromWhereTheObjectIsWhenTheDelayEnds) {
-  Fixture f;
+  TweenFixture f;
   Tween::MoveTo(&f.obj, {4, 0, 0}, 0.5f).Local().Ease("linear").Delay(0.25f);
   f.h.Step(10);
   f.obj.transform().SetLocalPosition({2, 0, 0});  // moved by someone else while the tween waits
@@ -168,7 +168,7 @@ TEST(TweenTest, ADelayedTweenStartsFromWhereTheObjectIsWhenTheDelayEnds) {
 }
 
 TEST(TweenTest, OnlyTweensThatIgnoreTheTimeScaleRunWhilePaused) {
-  Fixture f;
+  TweenFixture f;
   SceneObject& other = f.h.engine().world().CreateObject("other");
   f.h.engine().time().timeScale = 0;
   Tween::MoveTo(&f.obj, {1, 0, 0}, 0.5f).Local().IgnoreTimeScale().Delay(0.1f);
@@ -180,7 +180,7 @@ TEST(TweenTest, OnlyTweensThatIgnoreTheTimeScaleRunWhilePaused) {
 }
 
 TEST(TweenTest, StopByNameStopsOneTweenAndStopAllStopsEveryOneWhereTheyAre) {
-  Fixture f;
+  TweenFixture f;
   int moved = 0, grown = 0;
   Tween::MoveTo(&f.obj, {1, 0, 0}, 0.5f).Local().Name("move").OnComplete([&] { ++moved; });
   Tween::ScaleTo(&f.obj, {2, 2, 1}, 0.5f).Name("grow").OnComplete([&] { ++grown; });
@@ -239,7 +239,7 @@ TEST(TweenTest, ShakesPutTheRestPoseBackHoweverTheyEnd) {
   for (const auto& [kind, start] : kinds) {
     for (const auto& [how, end] : ends) {
       SCOPED_TRACE(std::string(kind) + ", " + how);
-      Fixture f;
+      TweenFixture f;
       f.obj.transform().SetLocalPosition({1, 2, 0});
       f.obj.transform().SetLocalRotation(15);
       const Pose rest = poseOf(f.obj);
@@ -275,7 +275,7 @@ TEST(TweenTest, ShakesPutTheRestPoseBackHoweverTheyEnd) {
 }
 
 TEST(TweenTest, ATweenWhoseObjectIsDestroyedDiesQuietly) {
-  Fixture f;
+  TweenFixture f;
   int updates = 0, completed = 0;
   Tween::MoveTo(&f.obj, {1, 0, 0}, 0.5f).OnUpdate([&] { ++updates; }).OnComplete([&] { ++completed; });
   Tween::ShakeRotation(&f.obj, 7, 0.5f).Loop();
@@ -293,7 +293,7 @@ TEST(TweenTest, ATweenWhoseObjectIsDestroyedDiesQuietly) {
 }
 
 TEST(TweenTest, ARotationTurnsThroughTheAngleItselfNotTheShortWay) {
-  Fixture f;
+  TweenFixture f;
   // 5.7 s is 342 frames; this ease passes exactly half way at half time and overshoots on both sides of it.
   Tween::RotateTo(&f.obj, 2360, 5.7f).Local().Ease("easeInOutElastic").Name("rotateSawTween");
   float highest = 0;
@@ -309,7 +309,7 @@ TEST(TweenTest, ARotationTurnsThroughTheAngleItselfNotTheShortWay) {
 }
 
 TEST(TweenTest, CallbacksMayStartAndStopTweensOnTheirOwnObject) {
-  Fixture f;
+  TweenFixture f;
   // A press: down, and from its completion back up under another name.
   bool downStillRunning = true;
   int upDone = 0;

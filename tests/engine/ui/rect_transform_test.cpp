@@ -7,16 +7,8 @@
 #include "tests/engine/ui/ui_fixture.h"
 
 using engine::Vec2;
+using ui_test::ExpectNear;
 using ui_test::UiHarness;
-
-namespace {
-
-void ExpectNear(Vec2 actual, Vec2 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what << " x";
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what << " y";
-}
-
-}  // namespace
 
 // A 1920x1080 screen with no camera: the canvas root sits at the origin, one world unit per canvas unit, so world
 // corners read as canvas coordinates around the screen's centre.

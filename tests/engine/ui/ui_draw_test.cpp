@@ -12,6 +12,7 @@
 
 using engine::DrawSpace;
 using engine::Vec2;
+using ui_test::ExpectNear;
 using ui_test::UiHarness;
 
 namespace {
@@ -28,11 +29,6 @@ engine::SpriteRenderer& MakeSprite(UiHarness& h, const std::string& name, const 
   s.SetSortingLayerName(layer);
   s.SetSortingOrder(order);
   return s;
-}
-
-void ExpectNear(Vec2 actual, Vec2 expected, const std::string& what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what << " x";
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what << " y";
 }
 
 }  // namespace

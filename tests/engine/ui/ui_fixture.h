@@ -95,4 +95,10 @@ inline engine::Vec2 Screen(float dx, float dy) {
   return {960.0f + dx, 540.0f + dy};
 }
 
+// A point or size within a thousandth of a unit; `what` names it in the failure.
+inline void ExpectNear(engine::Vec2 actual, engine::Vec2 expected, const std::string& what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what << " x";
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what << " y";
+}
+
 }  // namespace ui_test

@@ -24,8 +24,7 @@ namespace {
 using engine::Vec3;
 using game::MonstrController;
 using ::testing::HasSubstr;
-
-constexpr double kFrame = 1.0 / 60.0;
+using testing_support::kFrame;
 
 // A blade that records what hit it.
 class Blade : public game::BaseActor {

@@ -83,7 +83,7 @@ class CommaDecimalLocale {
   const char* name_ = nullptr;
 };
 
-struct Case {
+struct ClipTextCase {
   const char* clip;                 // the clip's name and its file movieClips/<clip>.txt
   std::optional<std::string> text;  // nullopt: no file at all
   std::string loaded;               // Describe() of the clip, when it loads
@@ -91,7 +91,7 @@ struct Case {
 };
 
 TEST(ClipText, EdgeCasesOfTheFormatReadOnceUnderACommaDecimalLocale) {
-  const std::vector<Case> cases = {
+  const std::vector<ClipTextCase> cases = {
       // The format's own example: two sequences, keep parts, a turned and faded part drawn above another.
       {"example",
        "first*1*2#0$0$0$0$1$1$1#1$0.5$-0.25$15$1$1$1@onlyOneAnimation*2*2#0#1*1#1$0.5$-0.25$30$0.5$1$1",
@@ -149,7 +149,7 @@ TEST(ClipText, EdgeCasesOfTheFormatReadOnceUnderACommaDecimalLocale) {
 
   clip_test::ClipContent content;
   content.Start();
-  for (const Case& c : cases) {
+  for (const ClipTextCase& c : cases) {
     SCOPED_TRACE(c.clip);
     const std::string file = std::string("movieClips/") + c.clip + ".txt";
     if (c.text) content.WriteContent(file, *c.text);

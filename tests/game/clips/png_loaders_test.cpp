@@ -105,7 +105,7 @@ TEST(ClipPngLoaders, ASpriteFromAPngCoversTheAskedRegionFromTheBottomLeftOrIsNot
   }
 }
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kPictureScene = R"({"objects": [
   {"name": "Menu", "components": [{"type": "Canvas", "sortingLayerName": "UI"}, {"type": "RectTransform"}],
    "children": [
      {"name": "Back",
@@ -123,7 +123,7 @@ constexpr const char* kScene = R"({"objects": [
 
 TEST(ClipPngLoaders, TheLoadersSwapTheirPlaceholderForThePictureAndKeepItWhenThereIsNone) {
   clip_test::ClipContent content({"pictures"});
-  content.WriteContent("scenes/pictures.json", kScene);
+  content.WriteContent("scenes/pictures.json", kPictureScene);
   clip_test::WritePng(content.content() / "art/menuBack.png", 2, 2);  // the placeholder: its name names the picture
   clip_test::WritePng(content.content() / "menuBack.png", 4, 4);
   clip_test::WritePng(content.generated() / "pics/sign.png", 2, 2);

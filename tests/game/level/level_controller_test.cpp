@@ -29,7 +29,7 @@ using level_test::Post;
 
 namespace {
 
-constexpr int kSecond = 60;  // frames
+using testing_support::kSecond;
 
 struct Counter {
   int times = 0;

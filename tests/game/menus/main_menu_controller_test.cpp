@@ -39,7 +39,7 @@ using testing_support::TempDir;
 
 namespace {
 
-constexpr int kSecond = 60;
+using testing_support::kSecond;
 
 class MainMenuTest : public ::testing::Test {
  protected:

@@ -40,7 +40,7 @@ using testing_support::TempDir;
 
 namespace {
 
-constexpr int kSecond = 60;
+using testing_support::kSecond;
 
 // How many logged lines contain the text.
 int Count(const test::LogCapture& log, const std::string& part) {

@@ -31,7 +31,7 @@ using game::RoomState;
 
 namespace {
 
-constexpr int kSecond = 60;  // frames
+using testing_support::kSecond;
 
 class SelectorScreensTest : public ::testing::Test {
  protected:

@@ -26,7 +26,7 @@ using level_test::Post;
 
 namespace {
 
-constexpr int kSecond = 60;  // frames
+using testing_support::kSecond;
 
 bool CoverGone() {
   game::LoadingScreenController* cover = game::LoadingScreenController::Instance.get();

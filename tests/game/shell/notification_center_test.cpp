@@ -42,14 +42,14 @@ struct World {
   Listener a{"a", journal}, b{"b", journal}, c{"c", journal};
 };
 
-struct Case {
+struct DeliveryCase {
   const char* what;
   std::function<void(World&)> setup;  // registers under "X" and arms reactions
   std::vector<std::string> firstPost, secondPost;
 };
 
 TEST(NotificationCenter, DeliveryFollowsTheListAsItChanges) {
-  const std::vector<Case> cases = {
+  const std::vector<DeliveryCase> cases = {
       {"a name nobody registered", [](World&) {}, {}, {}},
       {"a name whose list has become empty",
        [](World& w) {
@@ -176,7 +176,7 @@ TEST(NotificationCenter, DeliveryFollowsTheListAsItChanges) {
        {"a", "b", "c.other", "c"}},
   };
 
-  for (const Case& c : cases) {
+  for (const DeliveryCase& c : cases) {
     SCOPED_TRACE(c.what);
     World w;
     c.setup(w);
@@ -209,8 +209,7 @@ TEST(NotificationCenter, NewListenerAtADeadListenersAddressIsNotADuplicate) {
   slot.emplace("old", journal);
   const void* address = &*slot;
   center.addCallback("X", H(*slot));
-  slot.reset();  // destroyed without removing its callback
-  slot.emplace("new", journal);
+  slot.emplace("new", journal);  // the old one is destroyed without removing its callback
   ASSERT_EQ(&*slot, address);
   center.addCallback("X", H(*slot));
   center.postNotification("X", nullptr);

@@ -39,7 +39,7 @@ TEST(GetSizeForCameraTest, KeepsTheVisibleWidthBetweenTheBounds) {
   }
 }
 
-std::vector<engine::SceneEntry> Entries(const std::vector<std::string>& paths) {
+std::vector<engine::SceneEntry> SceneEntries(const std::vector<std::string>& paths) {
   std::vector<engine::SceneEntry> out;
   for (const auto& p : paths)
     out.push_back(engine::Project::EntryFor(p));
@@ -59,21 +59,22 @@ std::vector<std::string> TwoRooms() {
 
 TEST(CountLevelsTest, CountsRoomLevelsByTheirHighestNumberAndEliminatorLevels) {
   auto paths = TwoRooms();
-  game::LevelTables rooms = game::Utils::CountLevels(Entries(paths));
+  game::LevelTables rooms = game::Utils::CountLevels(SceneEntries(paths));
   EXPECT_EQ(rooms.roomsWithLevelCount, (std::map<int, int>{{1, 20}, {2, 7}}));
   EXPECT_EQ(rooms.cannonLevelCount, 26);
   EXPECT_EQ(rooms.eliminatorLevelCount, 0);
 
   for (int n = 1; n <= 3; ++n)
     paths.push_back("scenesEliminator/E" + std::to_string(n) + ".json");
-  game::LevelTables withEliminator = game::Utils::CountLevels(Entries(paths));
+  game::LevelTables withEliminator = game::Utils::CountLevels(SceneEntries(paths));
   EXPECT_EQ(withEliminator.eliminatorLevelCount, 3);
   EXPECT_EQ(withEliminator.cannonLevelCount, 26);
   EXPECT_EQ(withEliminator.roomsWithLevelCount, rooms.roomsWithLevelCount);
 }
 
 TEST(CountLevelsTest, OrderOfTheListDoesNotMatter) {
-  game::LevelTables t = game::Utils::CountLevels(Entries({"scenes/3-9.json", "scenes/3-2.json", "scenes/10-1.json"}));
+  game::LevelTables t =
+      game::Utils::CountLevels(SceneEntries({"scenes/3-9.json", "scenes/3-2.json", "scenes/10-1.json"}));
   EXPECT_EQ(t.roomsWithLevelCount, (std::map<int, int>{{3, 9}, {10, 1}}));
   EXPECT_EQ(t.cannonLevelCount, 3);
 }
@@ -85,7 +86,7 @@ TEST(CountLevelsTest, IgnoresScenesThatAreNotLevels) {
                         "other/4-1.json", "scenesEliminatorE5.json"}) {
     paths.push_back(p);
   }
-  game::LevelTables t = game::Utils::CountLevels(Entries(paths));
+  game::LevelTables t = game::Utils::CountLevels(SceneEntries(paths));
   EXPECT_EQ(t.roomsWithLevelCount, (std::map<int, int>{{1, 20}, {2, 7}}));
   EXPECT_EQ(t.cannonLevelCount, 26);
   EXPECT_EQ(t.eliminatorLevelCount, 0);
