@@ -15,6 +15,7 @@
 #include "game/actors/piece_controller.h"
 #include "game/clips/static_movie_clip.h"
 #include "game/environment/moon_dummy.h"
+#include "game/environment/rain_controller.h"
 #include "game/environment/sun_dummy.h"
 #include "game/level/cannon_ball_controller.h"
 #include "game/level/cannon_controller.h"
@@ -205,6 +206,7 @@ void LevelController::StartAmbientAndMusic() {
     const engine::AssetPath& clip = *clips[static_cast<int>(ambientType)];
     if (!clip.empty()) ambient->SetClip(std::string_view(clip.path));
   }
+  if (ambientType == AmbientType::RAIN) StartRain();
   StartLoop(Loop::Ambient);
   InitGame* root = InitGame::Instance.get();
   if (bossLevel) {
@@ -213,6 +215,22 @@ void LevelController::StartAmbientAndMusic() {
     if (root) root->PlayMusic(MusicType::CommonLevel, true);
     State() = GameState::LEVEL;
   }
+}
+
+void LevelController::StartRain() {
+  const std::string& scene = Scenes().activeSceneName();
+  // The rain waits inactive in the scene: only a rainy level wakes it.
+  for (engine::SceneObject* top : Engine().world().SceneRoots()) {
+    if (top->tag() != "Rain") continue;
+    top->SetActive(true);
+    if (RainController* rain = top->GetComponent<RainController>()) {
+      rain->InitRain();
+    } else {
+      engine::log::Error("level \"{}\": the object \"{}\" tagged \"Rain\" has no RainController", scene, top->name());
+    }
+    return;
+  }
+  engine::log::Warn("level \"{}\": its ambience is rain but no top object is tagged \"Rain\"", scene);
 }
 
 void LevelController::SetNotificationHandlers(bool add) {
