@@ -14,6 +14,7 @@
 #include "game/actors/monstr_controller.h"
 #include "game/actors/piece_controller.h"
 #include "game/clips/static_movie_clip.h"
+#include "game/decor/decor_animation_controller.h"
 #include "game/environment/moon_dummy.h"
 #include "game/environment/rain_controller.h"
 #include "game/environment/sun_dummy.h"
@@ -208,6 +209,10 @@ void LevelController::StartAmbientAndMusic() {
   }
   if (ambientType == AmbientType::RAIN) StartRain();
   StartLoop(Loop::Ambient);
+  // One torch's crackle is enough: several would only stack the same loop louder.
+  if (engine::SceneObject* torch = Engine().world().FindWithTag("Torch")) {
+    if (DecorAnimationController* decor = torch->GetComponent<DecorAnimationController>()) decor->PlayInfiniteSound();
+  }
   InitGame* root = InitGame::Instance.get();
   if (bossLevel) {
     State() = GameState::BOSS_LEVEL;
