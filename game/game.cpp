@@ -7,6 +7,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "game/actors/actor_components.h"
+#include "game/actors/character_components.h"
 #include "game/actors/destroyable_components.h"
 #include "game/actors/hazard_components.h"
 #include "game/actors/mechanism_components.h"
@@ -117,6 +118,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterDestroyableComponents(registry);
   RegisterHazardComponents(registry);
   RegisterMechanismComponents(registry);
+  RegisterCharacterComponents(registry);
   RegisterLevelMenuComponents(registry);
   RegisterSelectorComponents(registry);
   RegisterMainMenuComponents(registry);

@@ -26,6 +26,7 @@
 #include "game/menus/message_box_controller.h"
 #include "game/menus/panel_base.h"
 #include "game/menus/pause_menu_controller.h"
+#include "game/services/game_event_manager.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/init_game.h"
@@ -542,6 +543,7 @@ void LevelController::CheckForLevelStuckActual() {
   }
   LockCannon();
   SetLevelPaused(true, true);
+  GameEventManager::SendEvent(GameEvents::STUCK_ON_1_19_LEVEL);
   Post(Constants::PAUSE_COUNTER_NOTIFY);
 }
 

@@ -1,0 +1,35 @@
+#include "game/actors/character_components.h"
+
+#include "engine/scene/component_registry.h"
+#include "game/actors/kolya.h"
+#include "game/actors/kolya_trigger.h"
+#include "game/actors/scream_trigger.h"
+#include "game/actors/stuck_level_trigger.h"
+
+namespace game {
+
+void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
+  registry.Register<KolyaController>("KolyaController")
+      .Field("kolya", &KolyaController::kolya)
+      .Field("srKolya", &KolyaController::srKolya)
+      .Field("minY", &KolyaController::minY)
+      .Field("maxY", &KolyaController::maxY)
+      .Field("fastHidding", &KolyaController::fastHidding)
+      .Field("ignoreMonsterDeadDelay", &KolyaController::ignoreMonsterDeadDelay)
+      .Field("delayBeforeDown", &KolyaController::delayBeforeDown)
+      .Field("audioSourceKolyaUp", &KolyaController::audioSourceKolyaUp)
+      .Field("audioSourceKolyaDown", &KolyaController::audioSourceKolyaDown)
+      .Method("ButtonPressedMessage", &KolyaController::ButtonPressedMessage)
+      .Method("_DownAfterPause", &KolyaController::DownAfterPause);
+  registry.Register<KolyaTriggerController>("KolyaTriggerController")
+      .Field("forMessage", &KolyaTriggerController::forMessage);
+  registry.Register<ScreamTriggerController>("ScreamTriggerController");
+  registry.Register<ScreamTrigger2Controller>("ScreamTrigger2Controller")
+      .Field("whoToWait", &ScreamTrigger2Controller::whoToWait)
+      .Field("monsters", &ScreamTrigger2Controller::monsters);
+  registry.Register<StuckLevelTrigger>("StuckLevelTrigger")
+      .Field("waitForCollider", &StuckLevelTrigger::waitForCollider)
+      .Field("actionByEnteringEvent", &StuckLevelTrigger::actionByEnteringEvent);
+}
+
+}  // namespace game
