@@ -36,6 +36,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Field("alignment", &Text::alignment)
       .Field("lineSpacing", &Text::lineSpacing)
       .Field("wrap", &Text::wrap)
+      .Field("shrinkToFit", &Text::shrinkToFit)
+      .Field("minFontSize", &Text::minFontSize)
       .Field("color", &Text::color_)
       .Field("raycastTarget", &Text::raycastTarget);
   registry.Register<Button>("Button")
