@@ -118,6 +118,7 @@ FontLibrary::FaceFile& FontLibrary::Resolve(FontFace face) {
       same = same || Lower(reinterpret_cast<const char*>(matchedFamily)) == Lower(family);
     }
     // fontconfig always offers its closest match: the label still shows, in the wrong face.
+    f.substituted = !same;
     if (!same)
       log::WarnOnce("font \"" + family + "\" (Debian package " + wanted.package + ") is not installed; using " +
                     f.file->first + " instead");
@@ -130,6 +131,10 @@ FontLibrary::FaceFile& FontLibrary::Resolve(FontFace face) {
 
 std::optional<std::pair<std::string, int>> FontLibrary::FileOf(FontFace face) {
   return Resolve(face).file;
+}
+
+bool FontLibrary::Substituted(FontFace face) {
+  return Resolve(face).substituted;
 }
 
 const FontInstance* FontLibrary::Get(FontFace face, int pixelSize) {

@@ -62,10 +62,13 @@ class FontLibrary {
   const FontInstance* Get(FontFace face, int pixelSize);
   // The file and collection index fontconfig chose for the face, for diagnostics; nullopt when none.
   std::optional<std::pair<std::string, int>> FileOf(FontFace face);
+  // Whether fontconfig had to offer another family than the face's own (its package is not installed).
+  bool Substituted(FontFace face);
 
  private:
   struct FaceFile {
     bool resolved = false;
+    bool substituted = false;
     std::optional<std::pair<std::string, int>> file;
   };
   FaceFile& Resolve(FontFace face);
