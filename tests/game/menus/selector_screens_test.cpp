@@ -146,6 +146,17 @@ TEST_F(SelectorScreensTest, LevelButtonsShowTheirStoredStates) {
   EXPECT_EQ(game::GameManager::Instance().gameState, game::GameState::LEVEL_SELECTOR);
 }
 
+TEST_F(SelectorScreensTest, TheLevelsOfEachRoomShowThatRoomsBackdrop) {
+  for (int room = 1; room <= 4; ++room) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    LevelSelectorController::room = room;
+    Open("_levelSelector");
+    const engine::SpriteRef& back = Find("LevelSelector/Background")->GetComponent<engine::Image>()->sprite();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->name, "selector_back_room" + std::to_string(room));
+  }
+}
+
 TEST_F(SelectorScreensTest, AnOpenLevelStartsAfterTheScreenSettlesAndALockedOneNever) {
   LevelSelectorController::room = 1;
   store().SetInt("c1-2", static_cast<int>(LevelState::PASSED_2));
