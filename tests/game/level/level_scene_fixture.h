@@ -35,6 +35,7 @@ struct LevelSpec {
   std::string controllerFields = {};  // extra fields of the LevelController, as JSON members ("\"bombsMedal\": 2")
   std::string night = "room1_night";  // the night background's picture
   std::string hud = {};               // the HUD template; none by default
+  std::string objects = {};           // more top objects of the scene, JSON objects joined by commas
 };
 
 inline std::string LevelObjects(const LevelSpec& spec) {
@@ -73,6 +74,7 @@ inline std::string LevelObjects(const LevelSpec& spec) {
     out += R"(, {"name": "Box)" + std::to_string(i) + R"(", "tag": "MonstersBox", "position": [)" +
            std::to_string(i) + ", 0]}";
   }
+  if (!spec.objects.empty()) out += ", " + spec.objects;
   return out;
 }
 
