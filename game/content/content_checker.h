@@ -7,6 +7,9 @@
 // It runs on an engine of its own (headless, with a throwaway data folder), builds objects only to check them and
 // destroys them again, and never writes to the content.
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,10 @@ class ContentChecker {
  private:
   void CheckScenes();
   void CheckClipRigs(const std::string& file, const engine::SceneObject& object);
+  // Every sequence a decor prop or a rag group plays is a sequence of the clip it plays it on.
+  void CheckDecorSequences(const std::string& file, const engine::SceneObject& object);
+  // The sequence names of the clip a clip object plays, or nullptr when it has no rig or no readable clip text.
+  const std::set<std::string>* SequencesOfRig(const engine::SceneObject& clipObject);
   void CheckTemplates();
   void CheckAnimations();
   void CheckCutScenes();
@@ -49,6 +56,7 @@ class ContentChecker {
 
   engine::Engine& engine_;
   std::vector<std::string> problems_;
+  std::map<std::string, std::optional<std::set<std::string>>> rigSequences_;  // by clip name
 };
 
 }  // namespace game

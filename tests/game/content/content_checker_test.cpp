@@ -114,6 +114,15 @@ TEST(ContentCheckerTest, EachKindOfMistakeIsOneLineNamingTheFileAndTheFault) {
       {"a clip instance renamed away from its rig",
        [](const fs::path& c) { Replace(c / "scenes/1-3.json", "\"ledge beam (1)\"", "\"ledge (1)\""); },
        {"scenes/1-3.json", "ledge (1)", "its rig"}},
+      {"a decor prop playing a sequence its clip lacks",
+       [](const fs::path& c) { Replace(c / "templates/owl.json", R"("blink")", R"("wink")"); },
+       {"templates/owl.json", "'owl'", "\"wink\"", "\"owl\""}},
+      {"a rag group gusting with a sequence its rags lack",
+       [](const fs::path& c) {
+         Replace(c / "templates/ragAnimator.json", R"("maxTimes": 4)",
+                 R"("maxTimes": 4, "animationNames": ["gale"])");
+       },
+       {"templates/ragAnimator.json", "ragAnimator/rag (1)", "\"gale\""}},
       {"a snapshot the root switches to is missing",
        [](const fs::path& c) { Replace(c / "audio/mixer.json", R"("name": "AllOff")", R"("name": "Silence")"); },
        {"audio/mixer.json", "AllOff"}},
