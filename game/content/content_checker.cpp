@@ -104,6 +104,7 @@ std::vector<std::string> ContentChecker::Run() {
   CheckCredits();
   CheckMixer();
   CheckPictureSources();
+  CheckAtlasPlaces();
   CheckRigs();
   return problems_;
 }
@@ -363,6 +364,41 @@ void ContentChecker::CheckPictureSources() {
     for (const std::string& path : missing) {
       Problem(file + ": the picture \"" + path + "\" has no source in the content folder (" +
               fs::path(path).replace_extension(".svg").generic_string() + " or the PNG itself)");
+    }
+  }
+}
+
+void ContentChecker::CheckAtlasPlaces() {
+  const fs::path root = engine_.resources().contentRoot();
+  std::vector<std::string> files = FilesUnder("scenes", ".json");
+  const std::vector<std::string> templates = FilesUnder("templates", ".json");
+  files.insert(files.end(), templates.begin(), templates.end());
+  for (const std::string& file : files) {
+    std::error_code ec;
+    if (!fs::exists(root / file, ec)) continue;  // made by the build, with the atlas it was made from
+    const std::optional<nlohmann::json> json = JsonForASecondLook(root / file);
+    if (!json) continue;  // reported with the scenes and templates
+    std::set<std::string> named;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+      if (j.is_object()) {
+        const auto texture = j.find("texture");
+        if (texture != j.end() && texture->is_string() && texture->get<std::string>().starts_with("atlas/")) {
+          const auto name = j.find("name");
+          named.insert(name != j.end() && name->is_string() ? name->get<std::string>() : texture->get<std::string>());
+        }
+      }
+      if (j.is_structured()) {
+        for (const auto& item : j)
+          walk(item);
+      }
+    };
+    walk(*json);
+    for (const std::string& sprite : named) {
+      const std::string clip = sprite.substr(0, sprite.find('_'));
+      Problem(file + ": the atlas sprite \"" + sprite +
+              "\" is named by its place on an atlas page, which moves whenever the atlas is packed again; use the "
+              "template clips/" +
+              clip + ", which the build remakes with every atlas");
     }
   }
 }

@@ -44,6 +44,10 @@ class ContentChecker {
   // rasterises, or the PNG itself. The build's own copy does not count: it would hide a deleted source until the
   // next clean build.
   void CheckPictureSources();
+  // No scene or template of the content folder names an atlas sprite by its place on a page: only the rig
+  // templates the build makes from the atlas index may, so that a sprite stays bound to its picture through every
+  // repack of the atlas.
+  void CheckAtlasPlaces();
   // Every clip rig (a template with a clip player) has a clip text that parses, and every atlas sprite a template
   // names has its SVG under art/clips/ in the content folder.
   void CheckRigs();
