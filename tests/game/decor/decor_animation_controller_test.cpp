@@ -13,13 +13,11 @@
 namespace {
 
 using decor_test::DecorTest;
-using decor_test::kFrame;
 using decor_test::PerformanceLog;
 using game::DecorAnimationController;
 using game::PositionInterval;
 
-// A delayed call fires in the first frame at or after its time, and the log sees it at the end of that frame.
-constexpr double kTolerance = 2 * kFrame;
+using decor_test::kTolerance;
 
 class DecorAnimationControllerTest : public DecorTest {};
 

@@ -21,6 +21,9 @@
 namespace decor_test {
 
 using testing_support::kFrame;
+
+// A delayed call fires in the first frame at or after its time, and the log sees it at the end of that frame.
+constexpr double kTolerance = 2 * kFrame;
 using testing_support::kSecond;
 
 struct Performance {

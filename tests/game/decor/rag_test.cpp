@@ -13,12 +13,11 @@
 namespace {
 
 using decor_test::DecorTest;
-using decor_test::kFrame;
 using decor_test::PerformanceLog;
 using game::RagAnimatorScript;
 using game::RagController;
 
-constexpr double kTolerance = 2 * kFrame;
+using decor_test::kTolerance;
 constexpr int kRagsInGroup = 3;
 
 class RagTest : public DecorTest {
