@@ -2,6 +2,7 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/actors/blob.h"
+#include "game/actors/flying_thing.h"
 #include "game/actors/kolya.h"
 #include "game/actors/kolya_trigger.h"
 #include "game/actors/scream_trigger.h"
@@ -25,6 +26,17 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
       .Method("_PlayIdle", &BlobController::PlayIdle)
       .Method("FullDestroyBlob", &BlobController::FullDestroyBlob)
       .Method("_Push", &BlobController::Push);
+  registry.Register<FlyingThingController>("FlyingThingController")
+      .Inherit(movieClipBase)
+      .Field("delay", &FlyingThingController::delay)
+      .Field("speed", &FlyingThingController::speed)
+      .Field("endPoint", &FlyingThingController::endPoint)
+      .Field("minYInterval", &FlyingThingController::minYInterval)
+      .Field("maxYInterval", &FlyingThingController::maxYInterval)
+      .Field("flyBehindbackground", &FlyingThingController::flyBehindbackground)
+      .Field("flyingThingAS", &FlyingThingController::flyingThingAS)
+      .Method("_Fly", &FlyingThingController::Fly)
+      .Method("_EndFly", &FlyingThingController::EndFly);
   registry.Register<KolyaController>("KolyaController")
       .Field("kolya", &KolyaController::kolya)
       .Field("srKolya", &KolyaController::srKolya)
