@@ -35,8 +35,7 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
       .Field("maxYInterval", &FlyingThingController::maxYInterval)
       .Field("flyBehindbackground", &FlyingThingController::flyBehindbackground)
       .Field("flyingThingAS", &FlyingThingController::flyingThingAS)
-      .Method("_Fly", &FlyingThingController::Fly)
-      .Method("_EndFly", &FlyingThingController::EndFly);
+      .Method("_Fly", &FlyingThingController::Fly);
   registry.Register<KolyaController>("KolyaController")
       .Field("kolya", &KolyaController::kolya)
       .Field("srKolya", &KolyaController::srKolya)
