@@ -14,6 +14,7 @@
 #include "game/actors/monster_components.h"
 #include "game/clips/clip_components.h"
 #include "game/clips/clip_playback_components.h"
+#include "game/decor/decor_components.h"
 #include "game/environment/environment_components.h"
 #include "game/level/cannon_components.h"
 #include "game/level/level_components.h"
@@ -123,6 +124,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterMainMenuComponents(registry);
   RegisterOptionsComponents(registry);
   RegisterEnvironmentComponents(registry);
+  RegisterDecorComponents(registry);
 }
 
 bool StartRun(engine::Engine& engine, const RunOptions& options, const std::optional<std::string>& scene) {

@@ -103,7 +103,8 @@ void OpenALOutput::Start(Voice& v, const VoiceState& state) {
   const ALuint buffer = state.clip && !state.clip->empty() ? BufferFor(state.clip) : 0;
   alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
   if (buffer == 0) return;
-  alSourcef(v.source, AL_SEC_OFFSET, static_cast<ALfloat>(state.position));
+  alSourcef(v.source, AL_SEC_OFFSET, static_cast<ALfloat>(state.startPosition));
+  v.told.startedAt = state.startPosition;
   alSourcePlay(v.source);
   if (state.paused) alSourcePause(v.source);
 }
@@ -116,13 +117,15 @@ void OpenALOutput::Sync(SlotId key, const VoiceState& state) {
   Voice* v = existing != voices_.end() ? &existing->second : VoiceFor(key);
   if (!v) return;
 
+  const bool sounding = state.playing || state.paused;
   alSourcef(v->source, AL_GAIN, state.gain);
   alSourcef(v->source, AL_PITCH, state.pitch);
-  alSourcei(v->source, AL_LOOPING, state.loop ? AL_TRUE : AL_FALSE);
+  // A sound finishing on the device after our clock ran out must not be told to loop on.
+  alSourcei(v->source, AL_LOOPING, sounding && state.loop ? AL_TRUE : AL_FALSE);
 
-  const bool sounding = state.playing || state.paused;
   if (!sounding) {
-    if (SourceState(v->source) != AL_STOPPED && SourceState(v->source) != AL_INITIAL) alSourceStop(v->source);
+    const ALint al = SourceState(v->source);
+    if (!state.ranOut && al != AL_STOPPED && al != AL_INITIAL) alSourceStop(v->source);
   } else if (v->serial != state.playSerial || v->clip != state.clip.get()) {
     Start(*v, state);
   } else {
@@ -130,7 +133,7 @@ void OpenALOutput::Sync(SlotId key, const VoiceState& state) {
     if (state.paused && al == AL_PLAYING) alSourcePause(v->source);
     if (state.playing && al == AL_PAUSED) alSourcePlay(v->source);
   }
-  v->told = {state.playing, state.paused, state.gain, state.pitch, state.loop};
+  v->told = {state.playing, state.paused, state.gain, state.pitch, state.loop, v->told.startedAt};
 }
 
 void OpenALOutput::Release(SlotId key) {

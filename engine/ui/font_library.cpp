@@ -12,10 +12,26 @@ namespace engine {
 
 namespace {
 
-const char* FamilyOf(FontFace face) {
+struct FaceWanted {
+  const char* family;
+  int weight;           // fontconfig's scale
+  const char* package;  // where the family comes from, for the warning when it is missing
+};
+
+FaceWanted WantedFor(FontFace face) {
   // One CJK face serves Japanese, Korean and both Chinese scripts: every region's face of the collection carries
   // all of their characters, only some Han shapes differ.
-  return face == FontFace::Main ? "DejaVu Sans" : "Noto Sans CJK JP";
+  switch (face) {
+    case FontFace::Main:
+      return {"DejaVu Sans", FC_WEIGHT_REGULAR, "fonts-dejavu-core"};
+    case FontFace::Alternative:
+      return {"Noto Sans CJK JP", FC_WEIGHT_REGULAR, "fonts-noto-cjk"};
+    case FontFace::Display:
+      return {"Comfortaa", FC_WEIGHT_BOLD, "fonts-comfortaa"};
+    case FontFace::AlternativeDisplay:
+      return {"Noto Sans CJK JP", FC_WEIGHT_BOLD, "fonts-noto-cjk"};
+  }
+  return {"DejaVu Sans", FC_WEIGHT_REGULAR, "fonts-dejavu-core"};
 }
 
 std::string Lower(std::string s) {
@@ -71,14 +87,17 @@ FontLibrary::FaceFile& FontLibrary::Resolve(FontFace face) {
   FaceFile& f = faces_[static_cast<int>(face)];
   if (f.resolved) return f;
   f.resolved = true;
-  const std::string family = FamilyOf(face);
+  const FaceWanted wanted = WantedFor(face);
+  const std::string family = wanted.family;
   // fontconfig keeps one process-wide configuration; FcInit only loads it the first time.
   if (!FcInit()) {
     log::WarnOnce("fontconfig cannot start: no font for \"" + family + "\"; its labels draw nothing");
     return f;
   }
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPattern* pattern = FcPatternCreate();
   if (!pattern) return f;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.family));
+  FcPatternAddInteger(pattern, FC_WEIGHT, wanted.weight);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -98,7 +117,11 @@ FontLibrary::FaceFile& FontLibrary::Resolve(FontFace face) {
     for (int k = 0; FcPatternGetString(match, FC_FAMILY, k, &matchedFamily) == FcResultMatch; ++k) {
       same = same || Lower(reinterpret_cast<const char*>(matchedFamily)) == Lower(family);
     }
-    if (!same) log::WarnOnce("font \"" + family + "\" is not installed; using " + f.file->first + " instead");
+    // fontconfig always offers its closest match: the label still shows, in the wrong face.
+    f.substituted = !same;
+    if (!same)
+      log::WarnOnce("font \"" + family + "\" (Debian package " + wanted.package + ") is not installed; using " +
+                    f.file->first + " instead");
   } else {
     log::WarnOnce("no font file found for \"" + family + "\"; its labels draw nothing");
   }
@@ -108,6 +131,10 @@ FontLibrary::FaceFile& FontLibrary::Resolve(FontFace face) {
 
 std::optional<std::pair<std::string, int>> FontLibrary::FileOf(FontFace face) {
   return Resolve(face).file;
+}
+
+bool FontLibrary::Substituted(FontFace face) {
+  return Resolve(face).substituted;
 }
 
 const FontInstance* FontLibrary::Get(FontFace face, int pixelSize) {

@@ -19,10 +19,6 @@ namespace engine {
 
 namespace {
 
-FontFace Other(FontFace f) {
-  return f == FontFace::Main ? FontFace::Alternative : FontFace::Main;
-}
-
 // Coverage of one glyph pixel, 0..255, whatever format SDL_ttf handed back.
 class CoverageReader {
  public:
@@ -54,6 +50,25 @@ class CoverageReader {
 
 }  // namespace
 
+FontFace PartnerFace(FontFace face) {
+  switch (face) {
+    case FontFace::Main:
+      return FontFace::Alternative;
+    case FontFace::Alternative:
+      return FontFace::Main;
+    case FontFace::Display:
+      return FontFace::AlternativeDisplay;
+    case FontFace::AlternativeDisplay:
+      return FontFace::Display;
+  }
+  return FontFace::Main;
+}
+
+FontFace AlternativeOf(FontFace face) {
+  return face == FontFace::Display || face == FontFace::AlternativeDisplay ? FontFace::AlternativeDisplay
+                                                                           : FontFace::Alternative;
+}
+
 float Text::pixelsPerUnit() const {
   if (const RectTransform* r = rectTransform()) {
     if (const Canvas* c = r->canvas()) return c->scaleFactor();
@@ -70,6 +85,8 @@ Text::LayoutKey Text::CurrentKey() const {
   k.alignment = alignment;
   k.lineSpacing = lineSpacing;
   k.wrap = wrap;
+  k.shrinkToFit = shrinkToFit;
+  k.minPixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(minFontSize) * k.pixelsPerUnit)));
   if (const RectTransform* r = rectTransform()) k.box = r->rect();
   return k;
 }
@@ -90,23 +107,33 @@ bool Text::LayOut() {
     return false;
   }
   FontLibrary& fonts = events->fonts();
-  const FontInstance* primary = fonts.Get(key_.font, key_.pixelSize);
-  const FontInstance* fallback = fonts.Get(Other(key_.font), key_.pixelSize);
-  // A missing face borrows the other rather than leaving the label blank; with neither there is nothing to
-  // do.
-  if (!primary) std::swap(primary, fallback);
-  if (!primary) return false;
+  const FontFace face = key_.font;
+  // A missing face borrows its partner rather than leaving the label blank; with neither there is nothing to do.
+  const FaceSource facesAt = [&fonts, face](int size) {
+    FacesAtSize f{fonts.Get(face, size), fonts.Get(PartnerFace(face), size)};
+    if (!f.primary) std::swap(f.primary, f.fallback);
+    return f;
+  };
+  if (!facesAt(key_.pixelSize).primary) return false;
 
   const float ppu = key_.pixelsPerUnit;
   TextLayoutRequest request;
   request.source = key_.text;
-  request.primary = primary;
-  request.fallback = fallback;
   request.box = {key_.box.x * ppu, key_.box.y * ppu, key_.box.width * ppu, key_.box.height * ppu};
   request.alignment = key_.alignment;
   request.wrap = key_.wrap && rectTransform() != nullptr;
   request.lineSpacing = key_.lineSpacing;
-  layout_ = LayOutText(request);
+  if (key_.shrinkToFit && rectTransform() != nullptr) {
+    FittedText fitted = LayOutToFit(request, key_.pixelSize, key_.minPixelSize, facesAt);
+    layout_ = std::move(fitted.layout);
+    pixelSize_ = fitted.pixelSize;
+  } else {  // outside a rectangle there is no box to fit
+    const FacesAtSize f = facesAt(key_.pixelSize);
+    request.primary = f.primary;
+    request.fallback = f.fallback;
+    layout_ = LayOutText(request);
+    pixelSize_ = key_.pixelSize;
+  }
   layout_.metrics.pixelsPerUnit = ppu;
   fontsOk_ = true;
   return true;
@@ -115,6 +142,11 @@ bool Text::LayOut() {
 const TextLayoutMetrics& Text::metrics() {
   LayOut();
   return layout_.metrics;
+}
+
+int Text::laidOutPixelSize() {
+  LayOut();
+  return pixelSize_;
 }
 
 const Text::Rendered* Text::Render() {
@@ -134,7 +166,7 @@ const Text::Rendered* Text::Render() {
 
   EventSystem* events = Engine::Current().Get<EventSystem>();
   FontLibrary& fonts = events->fonts();
-  const FontInstance* faces[2] = {fonts.Get(key_.font, key_.pixelSize), fonts.Get(Other(key_.font), key_.pixelSize)};
+  const FontInstance* faces[2] = {fonts.Get(key_.font, pixelSize_), fonts.Get(PartnerFace(key_.font), pixelSize_)};
   if (!faces[0]) std::swap(faces[0], faces[1]);
 
   struct Piece {

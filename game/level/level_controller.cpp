@@ -15,7 +15,9 @@
 #include "game/actors/monstr_controller.h"
 #include "game/actors/piece_controller.h"
 #include "game/clips/static_movie_clip.h"
+#include "game/decor/decor_animation_controller.h"
 #include "game/environment/moon_dummy.h"
+#include "game/environment/rain_controller.h"
 #include "game/environment/sun_dummy.h"
 #include "game/level/cannon_ball_controller.h"
 #include "game/level/cannon_controller.h"
@@ -209,7 +211,12 @@ void LevelController::StartAmbientAndMusic() {
     const engine::AssetPath& clip = *clips[static_cast<int>(ambientType)];
     if (!clip.empty()) ambient->SetClip(std::string_view(clip.path));
   }
+  if (ambientType == AmbientType::RAIN) StartRain();
   StartLoop(Loop::Ambient);
+  // One torch's crackle is enough: several would only stack the same loop louder.
+  if (engine::SceneObject* torch = Engine().world().FindWithTag("Torch")) {
+    if (DecorAnimationController* decor = torch->GetComponent<DecorAnimationController>()) decor->PlayInfiniteSound();
+  }
   InitGame* root = InitGame::Instance.get();
   if (bossLevel) {
     State() = GameState::BOSS_LEVEL;
@@ -217,6 +224,22 @@ void LevelController::StartAmbientAndMusic() {
     if (root) root->PlayMusic(MusicType::CommonLevel, true);
     State() = GameState::LEVEL;
   }
+}
+
+void LevelController::StartRain() {
+  const std::string& scene = Scenes().activeSceneName();
+  // The rain waits inactive in the scene: only a rainy level wakes it.
+  for (engine::SceneObject* top : Engine().world().SceneRoots()) {
+    if (top->tag() != "Rain") continue;
+    top->SetActive(true);
+    if (RainController* rain = top->GetComponent<RainController>()) {
+      rain->InitRain();
+    } else {
+      engine::log::Error("level \"{}\": the object \"{}\" tagged \"Rain\" has no RainController", scene, top->name());
+    }
+    return;
+  }
+  engine::log::Warn("level \"{}\": its ambience is rain but no top object is tagged \"Rain\"", scene);
 }
 
 void LevelController::SetNotificationHandlers(bool add) {

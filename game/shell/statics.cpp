@@ -7,6 +7,7 @@
 #include "game/actors/piece_controller.h"
 #include "game/clips/animations_storage.h"
 #include "game/clips/static_movie_clip.h"
+#include "game/environment/meteors_creator_controller.h"
 #include "game/level/cannon_ball_controller.h"
 #include "game/level/level_controller.h"
 #include "game/level/level_ui_controller.h"
@@ -67,6 +68,7 @@ void ResetStatics() {
   LevelController::resetCounter = 0;
   LevelUIController::pauseButtonHide = false;
   PauseMenuController::shakeResetAndSkipButtons = false;
+  MeteorsCreatorController::Instance = nullptr;
 
   // The sorting-order counters a level starts from its own base.
   StaticMovieClip::orderStatic = 0;

@@ -114,6 +114,21 @@ TEST(ContentCheckerTest, EachKindOfMistakeIsOneLineNamingTheFileAndTheFault) {
       {"a clip instance renamed away from its rig",
        [](const fs::path& c) { Replace(c / "scenes/1-3.json", "\"ledge beam (1)\"", "\"ledge (1)\""); },
        {"scenes/1-3.json", "ledge (1)", "its rig"}},
+      {"a sprite copied out of a rig, by its place on the atlas page",
+       [](const fs::path& c) {
+         Write(c / "templates/owlSticker.json", R"({"name": "owlSticker", "components": [{"type": "SpriteRenderer",
+           "sprite": {"texture": "atlas/atlasSD-0.png", "rect": [0, 0, 4, 4], "name": "owl_0"}}]})");
+       },
+       {"templates/owlSticker.json", "\"owl_0\"", "clips/owl"}},
+      {"a decor prop playing a sequence its clip lacks",
+       [](const fs::path& c) { Replace(c / "templates/owl.json", R"("blink")", R"("wink")"); },
+       {"templates/owl.json", "'owl'", "\"wink\"", "\"owl\""}},
+      {"a rag group gusting with a sequence its rags lack",
+       [](const fs::path& c) {
+         Replace(c / "templates/ragAnimator.json", R"("maxTimes": 4)",
+                 R"("maxTimes": 4, "animationNames": ["gale"])");
+       },
+       {"templates/ragAnimator.json", "ragAnimator/rag (1)", "\"gale\""}},
       {"a snapshot the root switches to is missing",
        [](const fs::path& c) { Replace(c / "audio/mixer.json", R"("name": "AllOff")", R"("name": "Silence")"); },
        {"audio/mixer.json", "AllOff"}},

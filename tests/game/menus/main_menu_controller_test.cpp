@@ -19,6 +19,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "game/game.h"
 #include "game/menus/level_selector_controller.h"
 #include "game/menus/main_menu_cloud_controller.h"
@@ -69,6 +70,32 @@ class MainMenuTest : public ::testing::Test {
   }
 
   static std::string Scene(EngineHarness& h) { return h.engine().scenes().activeSceneName(); }
+
+  // The buttons under Play, whichever of them are offered, sit centred under it, and none covers a torch's flame.
+  static void ExpectButtonRowBalancedAndClearOfTheTorches(EngineHarness& h) {
+    h.Step(kSecond);  // laid out, and the Eliminator button grown in
+    engine::World& world = h.engine().world();
+    const auto span = [](const engine::SceneObject& o) {
+      const auto corners = o.GetComponent<engine::RectTransform>()->GetWorldCorners();
+      return std::pair{corners[0].x, corners[2].x};
+    };
+    float left = 1e9f, right = -1e9f;
+    std::vector<std::pair<float, float>> buttons;
+    for (engine::SceneObject* button : world.Find("Row")->children()) {
+      if (!button->activeInHierarchy()) continue;
+      buttons.push_back(span(*button));
+      left = std::min(left, buttons.back().first);
+      right = std::max(right, buttons.back().second);
+    }
+    ASSERT_GE(buttons.size(), 2u);
+    const auto [playLeft, playRight] = span(*world.Find("Play"));
+    EXPECT_NEAR((left + right) * 0.5f, (playLeft + playRight) * 0.5f, 0.01f) << buttons.size() << " buttons";
+    for (const char* torch : {"mainMenuFire (1)", "mainMenuFire (2)"}) {
+      const float x = world.Find(torch)->transform().position().x;
+      for (const auto& [from, to] : buttons)
+        EXPECT_FALSE(x > from - 0.3f && x < to + 0.3f) << torch << " behind a button of " << buttons.size();
+    }
+  }
 
   MainMenuController* menu_ = nullptr;
 };
@@ -315,6 +342,7 @@ TEST_F(MainMenuTest, EliminatorButtonIsOfferedOnlyOnceUnlockedAndItsMessageShows
       if (c.playedBefore) store.SetInt(game::Constants::ELIMINATTOR_WAS_OPENED, 1);
     });
     EXPECT_EQ(menu_->eliminatorButton->activeSelf(), c.shown);
+    ExpectButtonRowBalancedAndClearOfTheTorches(h);
     EXPECT_EQ(menu_->eliminatorMessageShown(), c.message);
     if (!c.message) continue;
     EXPECT_EQ(h.engine().store().GetInt(game::Constants::NO_NEED_TO_CHECK_ELIMINATOR_MESSAGE_KEY), 1);

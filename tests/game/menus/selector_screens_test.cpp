@@ -2,6 +2,7 @@
 // room page shows for the stored states and for the levels and rooms the build does not have yet, which presses
 // enter a room or start a level and which do nothing, where back leads, and the glide on to the next room after a
 // room has been completed.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -146,6 +147,17 @@ TEST_F(SelectorScreensTest, LevelButtonsShowTheirStoredStates) {
   EXPECT_EQ(game::GameManager::Instance().gameState, game::GameState::LEVEL_SELECTOR);
 }
 
+TEST_F(SelectorScreensTest, TheLevelsOfEachRoomShowThatRoomsBackdrop) {
+  for (int room = 1; room <= 4; ++room) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    LevelSelectorController::room = room;
+    Open("_levelSelector");
+    const engine::SpriteRef& back = Find("LevelSelector/Background")->GetComponent<engine::Image>()->sprite();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->name, "selector_back_room" + std::to_string(room));
+  }
+}
+
 TEST_F(SelectorScreensTest, AnOpenLevelStartsAfterTheScreenSettlesAndALockedOneNever) {
   LevelSelectorController::room = 1;
   store().SetInt("c1-2", static_cast<int>(LevelState::PASSED_2));
@@ -189,32 +201,40 @@ TEST_F(SelectorScreensTest, RoomPagesShowTheStoredRoomStatesAndTheTotals) {
     store().SetInt(game::Constants::LevelKey(1, level), static_cast<int>(LevelState::PASSED_4));
   Open("_roomSelector");
 
+  // Rooms grow levels one by one: which rooms are still coming is read from the build, not assumed.
+  const std::map<int, int>& built = game::InitGame::Instance->roomsWithLevelCount;
+  int builtLevels = 0;
+  for (const auto& [room, count] : built)
+    builtLevels += count;
   struct Case {
     const char* page;
     RoomState state;
     bool medal;
-    bool coming;  // the build has no levels for the room
   };
-  // Only room 1 has levels in this build.
-  for (const Case& c : {Case{"1", RoomState::PASSED, true, false}, Case{"2", RoomState::OPENED, false, true},
-                        Case{"3", RoomState::CLOSED, false, true}, Case{"4", RoomState::CLOSED, false, true}}) {
+  for (const Case& c : {Case{"1", RoomState::PASSED, true}, Case{"2", RoomState::OPENED, false},
+                        Case{"3", RoomState::CLOSED, false}, Case{"4", RoomState::CLOSED, false}}) {
     SCOPED_TRACE(c.page);
+    const auto count = built.find(std::stoi(c.page));
+    const bool coming = count == built.end() || count->second == 0;  // the build has no levels for the room
     engine::SceneObject* page = Find(std::string("RoomSelector/Pager/Rooms/") + c.page);
     const auto* pictures = page->GetComponent<game::RoomPictureHolder>();
     const auto* image = page->GetComponent<engine::Image>();
-    const engine::SpriteRef& expected = c.coming                       ? pictures->comingSprite
+    const engine::SpriteRef& expected = coming                         ? pictures->comingSprite
                                         : c.state == RoomState::PASSED ? pictures->completedSprite
                                         : c.state == RoomState::OPENED ? pictures->openedSprite
                                                                        : pictures->closedSprite;
     EXPECT_EQ(image->sprite(), expected);
-    EXPECT_FLOAT_EQ(image->color().a, c.state == RoomState::CLOSED && !c.coming ? 0.51f : 1.0f);
+    EXPECT_FLOAT_EQ(image->color().a, c.state == RoomState::CLOSED && !coming ? 0.51f : 1.0f);
     EXPECT_EQ(Shown(std::string("RoomSelector/Pager/Rooms/") + c.page + "/medal"), c.medal);
-    EXPECT_EQ(Shown(std::string("RoomSelector/Pager/Rooms/") + c.page + "/ComingSoon"), c.coming);
+    EXPECT_EQ(Shown(std::string("RoomSelector/Pager/Rooms/") + c.page + "/ComingSoon"), coming);
   }
   EXPECT_TRUE(store().HasKey("room_4")) << "a missing room is written closed";
   EXPECT_EQ(Find("RoomSelector/Pager/Rooms/newLevelsComing"), nullptr);
-  EXPECT_EQ(Find("RoomSelector/Totals/Skulls")->GetComponent<engine::Text>()->text, "36/36");
-  EXPECT_EQ(Find("RoomSelector/Totals/Medals")->GetComponent<engine::Text>()->text, "12/12");
+  // Room 1's twelve levels hold the medal; the other built levels hold nothing yet.
+  EXPECT_EQ(Find("RoomSelector/Totals/Skulls")->GetComponent<engine::Text>()->text,
+            "36/" + std::to_string(3 * builtLevels));
+  EXPECT_EQ(Find("RoomSelector/Totals/Medals")->GetComponent<engine::Text>()->text,
+            "12/" + std::to_string(builtLevels));
 
   // On the passed room's page, but this build has no boss video: the button would lead nowhere.
   EXPECT_FALSE(Shown("RoomSelector/VideoBossButton"));
