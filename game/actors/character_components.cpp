@@ -1,14 +1,41 @@
 #include "game/actors/character_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/actors/blob.h"
+#include "game/actors/flying_thing.h"
 #include "game/actors/kolya.h"
 #include "game/actors/kolya_trigger.h"
 #include "game/actors/scream_trigger.h"
 #include "game/actors/stuck_level_trigger.h"
+#include "game/clips/movie_clip_base.h"
 
 namespace game {
 
 void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
+  const engine::ComponentType& movieClipBase = *registry.FindFor<MovieClipBase>();
+  registry.Register<BlobController>("BlobController")
+      .Inherit(movieClipBase)
+      .Field("radiusBlow", &BlobController::radiusBlow)
+      .Field("powerOfPush", &BlobController::powerOfPush)
+      .Field("touchArea", &BlobController::touchArea)
+      .Field("tutorialHand", &BlobController::tutorialHand)
+      .Field("_hardCollider", &BlobController::_hardCollider)
+      .Field("_trigger", &BlobController::_trigger)
+      .Field("explodeClip", &BlobController::explodeClip)
+      .Field("blobAS", &BlobController::blobAS)
+      .Method("_PlayIdle", &BlobController::PlayIdle)
+      .Method("FullDestroyBlob", &BlobController::FullDestroyBlob)
+      .Method("_Push", &BlobController::Push);
+  registry.Register<FlyingThingController>("FlyingThingController")
+      .Inherit(movieClipBase)
+      .Field("delay", &FlyingThingController::delay)
+      .Field("speed", &FlyingThingController::speed)
+      .Field("endPoint", &FlyingThingController::endPoint)
+      .Field("minYInterval", &FlyingThingController::minYInterval)
+      .Field("maxYInterval", &FlyingThingController::maxYInterval)
+      .Field("flyBehindbackground", &FlyingThingController::flyBehindbackground)
+      .Field("flyingThingAS", &FlyingThingController::flyingThingAS)
+      .Method("_Fly", &FlyingThingController::Fly);
   registry.Register<KolyaController>("KolyaController")
       .Field("kolya", &KolyaController::kolya)
       .Field("srKolya", &KolyaController::srKolya)

@@ -71,6 +71,10 @@ const std::vector<ClipNeed> kClipNeeds = [] {
       {"tutorialHand", "first", 1, "the hand at rest"},
       {"tutorialHand", "wholeHandFrame", 1, "the hand shown whole"},
       {"tutorialHand", "touch", 1, "the hand's tap"},
+      {"flyingThing", "onlyOneAnimation", 1, "a flying thing's flight"},
+      {"blob", "stand", 1, "a blob's idle wobble"},
+      {"blob", "signal", 1, "a blob's idle signal"},
+      {"blob", "burst_start", 6, "the burst pushes at frame 5"},
   };
   for (const char* monster : {"monster1", "monster2", "monster3"}) {
     for (const char* sequence : kMonsterSequences)

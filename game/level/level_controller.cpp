@@ -11,6 +11,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/tween/tween.h"
 #include "game/actors/fire_controller.h"
+#include "game/actors/flying_thing.h"
 #include "game/actors/monstr_controller.h"
 #include "game/actors/piece_controller.h"
 #include "game/clips/static_movie_clip.h"
@@ -44,6 +45,7 @@ namespace {
 
 constexpr float kCannonUnlockDelay = 0.3f;
 constexpr int kPerLevelOrderBase = -30000;
+constexpr int kFlyingThingsOrderBase = 10000;  // in front of everything else drawn on their layer
 constexpr int kMonstersPerBox = 4;
 constexpr float kNightSkyEnlargement = 1.05f;
 constexpr double kLoopFadeStep = 0.03;
@@ -104,6 +106,7 @@ void LevelController::Awake() {
   GameManager::openedLevelType = eliminatorLevel ? OPENED_LEVEL::ELIMINATOR : OPENED_LEVEL::CANNON;
 
   isSunriseStarted = false;
+  FlyingThingController::order = kFlyingThingsOrderBase;
   StaticMovieClip::orderStatic = kPerLevelOrderBase;
   PieceController::order = kPerLevelOrderBase;
   MonstrController::order = kPerLevelOrderBase;

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/actors/fire_controller.h"
+#include "game/actors/flying_thing.h"
 #include "game/actors/monstr_controller.h"
 #include "game/actors/piece_controller.h"
 #include "game/clips/animations_storage.h"
@@ -75,6 +76,7 @@ void ResetStatics() {
   MonstrController::order = 0;
   CannonBallController::order = 0;
   FireController::order = 0;
+  FlyingThingController::order = 0;
 }
 
 void ResetStaticsWhenTheEngineEnds() {
