@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/page_indicator.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/row_layout.h"
 #include "engine/ui/scroll_pager.h"
@@ -50,6 +51,11 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Field("pressedColor", &Button::pressedColor)
       .Field("disabledColor", &Button::disabledColor)
       .Method("Click", &Button::Click);
+  registry.Register<PageIndicator>("PageIndicator")
+      .Field("pager", &PageIndicator::pager)
+      .Field("dot", &PageIndicator::dot)
+      .Field("currentDot", &PageIndicator::currentDot)
+      .Field("dotSize", &PageIndicator::dotSize);
   registry.Register<RowLayout>("RowLayout").Field("spacing", &RowLayout::spacing);
   registry.Register<ScrollPager>("ScrollPager")
       .Field("content", &ScrollPager::content)

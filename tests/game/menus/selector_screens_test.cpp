@@ -1,7 +1,7 @@
 // The room selector and the level selector on their real scenes and the real store: what each level button and
 // room page shows for the stored states and for the levels and rooms the build does not have yet, which presses
 // enter a room or start a level and which do nothing, where back leads, and the glide on to the next room after a
-// room has been completed.
+// room has been completed, and the arrows and dots that show there are other rooms.
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/page_indicator.h"
 #include "engine/ui/text.h"
 #include "game/game.h"
 #include "game/menus/level_selector_controller.h"
@@ -300,6 +301,52 @@ TEST_F(SelectorScreensTest, AfterACompletedRoomTheSelectorGlidesOnToTheNextRoom)
   TapWorld({0, 1});
   Seconds(0.5f);
   EXPECT_EQ(scene(), "_roomSelector");
+}
+
+TEST_F(SelectorScreensTest, ArrowsStepThroughTheRoomsWithTheRoomChangeSoundAndTheDotsFollow) {
+  LevelSelectorController::room = 1;
+  Open("_roomSelector");
+  Seconds(0.5f);
+  const engine::AudioSource* sound = Find("RoomSelector/RoomChangeSound")->GetComponent<engine::AudioSource>();
+  const engine::PageIndicator* dots = Find("RoomSelector/PageDots")->GetComponent<engine::PageIndicator>();
+  const int pages = pager()->pageCount();
+  ASSERT_GT(pages, 2);
+  EXPECT_EQ(dots->dotCount(), pages) << "one dot per room page";
+  struct Step {
+    const char* press;  // nullptr: none
+    int page;
+    bool previousShown, nextShown;
+    bool sounded;
+  };
+  const Step steps[] = {
+      {nullptr, 0, false, true, false},        // the first room: nothing before it
+      {"NextRoom", 1, true, true, true},       // on to room 2
+      {"NextRoom", 2, true, true, true},       // and room 3
+      {"PreviousRoom", 1, true, true, true},   // back to room 2
+      {"PreviousRoom", 0, false, true, true},  // and room 1 again
+  };
+  for (const Step& step : steps) {
+    const uint64_t before = sound->playSerial();
+    if (step.press) ClickElement(step.press);
+    Seconds(1);  // the glide
+    SCOPED_TRACE(step.press ? step.press : "opened");
+    EXPECT_EQ(pager()->currentPage(), step.page);
+    EXPECT_EQ(dots->shownPage(), step.page);
+    EXPECT_EQ(Shown("RoomSelector/PreviousRoom"), step.previousShown);
+    EXPECT_EQ(Shown("RoomSelector/NextRoom"), step.nextShown);
+    EXPECT_EQ(sound->playSerial() > before, step.sounded);
+    EXPECT_EQ(scene(), "_roomSelector") << "an arrow never enters a room";
+  }
+
+  // On the last page the next arrow goes; while the screen moves itself the arrows do nothing.
+  pager()->GoToPage(pages - 1);
+  Seconds(1);
+  EXPECT_FALSE(Shown("RoomSelector/NextRoom"));
+  EXPECT_TRUE(Shown("RoomSelector/PreviousRoom"));
+  Find("RoomSelector")->GetComponent<engine::Canvas>()->receivesInput = false;
+  roomSelector()->PreviousRoomPressed();
+  Seconds(1);
+  EXPECT_EQ(pager()->currentPage(), pages - 1) << "input is off";
 }
 
 }  // namespace
