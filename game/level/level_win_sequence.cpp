@@ -111,6 +111,11 @@ void LevelController::SkipWinProcess() {
   StopLoop(Loop::Ambient);
   StopLoop(Loop::Fire);
   StopLoop(Loop::Win);
+  // The sunrise's own sound rides on the sun (it starts as the sun shows); it fades with the show it belongs to.
+  if (engine::SceneObject* sun = _theSun.get()) {
+    if (engine::AudioSource* dawn = sun->GetComponent<engine::AudioSource>())
+      StartRoutine(FadeLoop(dawn), "_FadeSunrise");
+  }
   ShowWinPanel();
 }
 
