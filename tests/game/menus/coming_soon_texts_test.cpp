@@ -20,6 +20,7 @@
 #include "game/menus/level_selector_controller.h"
 #include "game/menus/message_box_controller.h"
 #include "game/shell/game_manager.h"
+#include "game/shell/utils.h"
 #include "tests/game/menus/text_fit.h"
 #include "tests/support/engine_harness.h"
 
@@ -55,10 +56,11 @@ TEST_F(ComingSoonTextsTest, EveryLanguageFitsItsBoxesWithoutCuttingAWord) {
     game::Utils::InitLocalizationData(language);
     const std::string soon = game::Utils::GetLocalizedString("_loc_comingSoon").text;
 
-    // Room 1 has twelve levels in this build, so tile 13 is coming soon; no other room has any.
+    // The tile after room 1's last level of this build is coming soon; no other room has any levels.
     game::LevelSelectorController::room = 1;
     Open("_levelSelector");
-    engine::SceneObject* tile = engine().world().Find("13");
+    const int built = game::Utils::CountLevels(engine().scenes().buildScenes()).roomsWithLevelCount[1];
+    engine::SceneObject* tile = engine().world().Find(std::to_string(built + 1));
     ASSERT_NE(tile, nullptr);
     engine::Text* tileLabel = tile->FindChild("Coming")->GetComponent<engine::Text>();
     EXPECT_EQ(tileLabel->text, soon);

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "game/shell/game_manager.h"
 #include "game/shell/init_game.h"
 #include "game/shell/services.h"
+#include "game/shell/utils.h"
 #include "tests/support/engine_harness.h"
 
 using game::LevelSelectorController;
@@ -92,6 +94,8 @@ class SelectorScreensTest : public ::testing::Test {
     return root ? root->GetComponent<RoomSelectorController>() : nullptr;
   }
   engine::ScrollPager* pager() { return Find("RoomSelector/Pager")->GetComponent<engine::ScrollPager>(); }
+  // The levels room 1 has in this build: the tiles past them read "coming soon".
+  int RoomOneLevels() { return game::Utils::CountLevels(engine().scenes().buildScenes()).roomsWithLevelCount[1]; }
 
   testing_support::EngineHarness harness_;
 };
@@ -104,7 +108,7 @@ TEST_F(SelectorScreensTest, LevelButtonsShowTheirStoredStates) {
     int empties, skulls;
     bool medal, coming;
   };
-  const Case cases[] = {
+  const Case table[] = {
       {2, LevelState::CLOSED, false, false, true, false, 0, 0, false, false},
       {3, LevelState::OPENED, true, false, false, true, 0, 0, false, false},
       {4, LevelState::PASSED_1, true, true, false, true, 3, 1, false, false},
@@ -112,11 +116,14 @@ TEST_F(SelectorScreensTest, LevelButtonsShowTheirStoredStates) {
       {6, LevelState::PASSED_3, true, true, false, true, 3, 3, false, false},
       {7, LevelState::PASSED_4, true, true, false, true, 3, 3, true, false},
       {1, std::nullopt, true, false, false, true, 0, 0, false, false},  // the first level of a room is always open
-      // Past the room's twelve levels: coming soon, never locked for good nor pressable, whatever the store says.
-      {15, std::nullopt, false, false, false, false, 0, 0, false, true},
-      {13, LevelState::OPENED, false, false, false, false, 0, 0, false, true},
+      // Past the room's levels: coming soon, never locked for good nor pressable, whatever the store says.
       {20, LevelState::PASSED_4, false, false, false, false, 0, 0, false, true},
   };
+  std::vector<Case> cases(std::begin(table), std::end(table));
+  const int built = RoomOneLevels();
+  ASSERT_GE(built, 7) << "the stored states above are of built levels";
+  ASSERT_LT(built, 20) << "the boss level is not built yet, so its tile is coming soon";
+  if (built + 1 < 20) cases.push_back({built + 1, std::nullopt, false, false, false, false, 0, 0, false, true});
   LevelSelectorController::room = 1;
   for (const Case& c : cases) {
     if (c.stored) store().SetInt(game::Constants::LevelKey(1, c.level), static_cast<int>(*c.stored));
@@ -198,7 +205,8 @@ TEST_F(SelectorScreensTest, RoomPagesShowTheStoredRoomStatesAndTheTotals) {
   store().SetInt("room_2", static_cast<int>(RoomState::OPENED));
   store().SetInt("room_3", static_cast<int>(RoomState::CLOSED));
   store().DeleteKey("room_4");
-  for (int level = 1; level <= 12; ++level)
+  const int roomOne = RoomOneLevels();
+  for (int level = 1; level <= roomOne; ++level)
     store().SetInt(game::Constants::LevelKey(1, level), static_cast<int>(LevelState::PASSED_4));
   Open("_roomSelector");
 
@@ -231,11 +239,11 @@ TEST_F(SelectorScreensTest, RoomPagesShowTheStoredRoomStatesAndTheTotals) {
   }
   EXPECT_TRUE(store().HasKey("room_4")) << "a missing room is written closed";
   EXPECT_EQ(Find("RoomSelector/Pager/Rooms/newLevelsComing"), nullptr);
-  // Room 1's twelve levels hold the medal; the other built levels hold nothing yet.
+  // Room 1's levels hold the medal; the other built levels hold nothing yet.
   EXPECT_EQ(Find("RoomSelector/Totals/Skulls")->GetComponent<engine::Text>()->text,
-            "36/" + std::to_string(3 * builtLevels));
+            std::to_string(3 * roomOne) + "/" + std::to_string(3 * builtLevels));
   EXPECT_EQ(Find("RoomSelector/Totals/Medals")->GetComponent<engine::Text>()->text,
-            "12/" + std::to_string(builtLevels));
+            std::to_string(roomOne) + "/" + std::to_string(builtLevels));
 
   // On the passed room's page, but this build has no boss video: the button would lead nowhere.
   EXPECT_FALSE(Shown("RoomSelector/VideoBossButton"));
