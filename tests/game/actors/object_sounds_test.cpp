@@ -30,11 +30,13 @@ class ObjectSoundsTest : public test::LevelActorsTest {
 TEST_F(ObjectSoundsTest, NoObjectIsHeardBeforeSomethingHappensToIt) {
   // A lying bomb hissing from the start, a button clicking or a saw whirring with nothing pressed or swallowed: a
   // source that plays when it wakes holds a sound that only its controller may start. The level's own loops start
-  // with the level itself, so its controller is not an object of this kind.
+  // with the level itself, so its controller is not an object of this kind, nor is the meteor shower, whose roar is
+  // part of the level's air from its first frame.
   const std::filesystem::path templates = std::filesystem::path(GRUMBLENOOK_CONTENT_DIR) / "templates";
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(templates)) {
-    if (entry.path().extension() == ".json" && entry.path().stem() != "levelController")
+    if (entry.path().extension() == ".json" && entry.path().stem() != "levelController" &&
+        entry.path().stem() != "meteors")
       names.push_back(entry.path().stem().string());
   }
   ASSERT_FALSE(names.empty());
