@@ -15,6 +15,9 @@ namespace fs = std::filesystem;
 using testing_support::AudioRig;
 using testing_support::TempDir;
 
+// A sample at -1 dB of full scale.
+constexpr int kMinusOneDecibel = 29204;
+
 int MaxAbs(const std::vector<int16_t>& s) {
   int m = 0;
   for (int16_t v : s)
@@ -48,6 +51,8 @@ TEST(GeneratedSoundsTest, EveryRecipeHasASoundTheEngineDecodes) {
     auto clip = rig.audio.LoadClip(resource.string());
     EXPECT_TRUE(clip->error().empty()) << clip->error();
     EXPECT_FALSE(clip->empty());
+    // Sources and groups only ever turn a sound down, so a file that peaks under -1 dB never clips in the mix.
+    EXPECT_LT(MaxAbs(clip->samples()), kMinusOneDecibel) << "peaks over -1 dB";
     EXPECT_EQ(rig.audio.FindSound(resource.string())->extension(), ".wav");
   }
   EXPECT_GT(seen, 0) << "no recipes under " << recipes;
