@@ -65,14 +65,12 @@ TEST(GeneratedSoundsTest, TheGamesSoundsHaveTheShapesTheGameNeeds) {
     bool loops;
   };
   const std::vector<Case> cases = {
-      {"sounds/ui/click", 0.01, 0.2, false},
-      {"sounds/music/mainMenu", 20, 40, true},
-      {"sounds/music/level", 4, 40, true},
-      {"sounds/music/boss", 4, 40, true},
-      {"sounds/cannon/fuse", 1, 3, true},  // burns for as long as the bomb flies
-      {"sounds/ambient/night_1", 16, 30, true},
-      {"sounds/jingles/win", 2, 5, false},
-      {"sounds/explosions/explosion1", 0.5, 3, false},
+      {"sounds/ui/click", 0.01, 0.2, false},       {"sounds/music/mainMenu", 20, 40, true},
+      {"sounds/music/level", 4, 40, true},         {"sounds/music/boss", 4, 40, true},
+      {"sounds/cannon/fuse", 1, 3, true},   // burns for as long as the bomb flies
+      {"sounds/hazards/fire", 2, 8, true},  // crackles for as long as the level burns
+      {"sounds/objects/motor_loop", 0.5, 4, true}, {"sounds/ambient/night_1", 16, 30, true},
+      {"sounds/jingles/win", 2, 5, false},         {"sounds/explosions/explosion1", 0.5, 3, false},
   };
   AudioRig rig({}, GRUMBLENOOK_CONTENT_DIR);
   for (const auto& c : cases) {
