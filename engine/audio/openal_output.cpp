@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include "engine/core/log.h"
 
@@ -30,13 +31,18 @@ OpenALOutput::OpenALOutput(const std::string& deviceName) {
     error_ = deviceName.empty() ? "no default sound device" : "no sound device named \"" + deviceName + "\"";
     return;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  // Each sound peaks under -1 dB, but a chain of blasts with glass and crates breaking in the same instant sums
+  // over full scale: the device's limiter turns such a moment down smoothly instead of clipping it.
+  const ALCint limiter[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  const bool canLimit = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+  ALCcontext* context = alcCreateContext(device, canLimit ? limiter : nullptr);
   if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
     error_ = "the sound device cannot make a context (ALC error " + std::to_string(alcGetError(device)) + ")";
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
     return;
   }
+  if (!canLimit) log::Warn("The sound device has no output limiter: a moment of many loud sounds may clip");
   device_ = device;
   context_ = context;
   const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);

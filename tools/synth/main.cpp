@@ -11,7 +11,7 @@
 // --levels renders each recipe without writing it and prints one line per sound: its length, peak, rms and
 // loudness (loudness.h), the last two as the loudest 0.4 s and as the average over the whole sound. These are the
 // file's own levels; the game plays each sound at its source's volume times its mixer group's gain, which the mix
-// test (tests/game/content/sound_mix_test.cpp) adds on top.
+// test (tests/game/level/sound_mix_test.cpp) adds on top.
 #include <cstdio>
 #include <filesystem>
 #include <string>

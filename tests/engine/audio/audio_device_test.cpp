@@ -110,12 +110,14 @@ TEST(AudioDeviceTest, AnOpenDeviceIsToldWhatEverySourceIs) {
   };
   check(music, true, false);
   check(sound, true, false);
-  EXPECT_FLOAT_EQ(rig.audio.Rendered(music)->gain, 0.5f);
+  // The source's volume times its group's gain in the game's mix.
+  const float musicGroup = rig.audio.mixer().GroupGain(AudioGroup::Music);
+  EXPECT_FLOAT_EQ(rig.audio.Rendered(music)->gain, 0.5f * musicGroup);
 
   rig.audio.TransitionTo("UIOnGameOnMusicOffPaused", 0.5f);
   rig.Step(15);  // halfway
   check(music, true, false);
-  EXPECT_NEAR(rig.audio.Rendered(music)->gain, 0.25f, 1e-5);
+  EXPECT_NEAR(rig.audio.Rendered(music)->gain, 0.5f * musicGroup / 2, 1e-5);
   music.Pause();
   sound.Stop();
   rig.Step();

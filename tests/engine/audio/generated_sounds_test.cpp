@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 using testing_support::AudioRig;
 using testing_support::TempDir;
 
+// A sample at -1 dB of full scale.
+constexpr int kMinusOneDecibel = 29204;
+
 int MaxAbs(const std::vector<int16_t>& s) {
   int m = 0;
   for (int16_t v : s)
@@ -50,6 +53,8 @@ TEST(GeneratedSoundsTest, EveryRecipeHasASoundTheEngineDecodes) {
     auto clip = rig.audio.LoadClip(resource.string());
     EXPECT_TRUE(clip->error().empty()) << clip->error();
     EXPECT_FALSE(clip->empty());
+    // Sources and groups only ever turn a sound down, so a file that peaks under -1 dB never clips in the mix.
+    EXPECT_LT(MaxAbs(clip->samples()), kMinusOneDecibel) << "peaks over -1 dB";
     EXPECT_EQ(rig.audio.FindSound(resource.string())->extension(), ".wav");
   }
   EXPECT_GT(seen, 0) << "no recipes under " << recipes;
@@ -76,13 +81,21 @@ TEST(GeneratedSoundsTest, TheGamesSoundsHaveTheShapesTheGameNeeds) {
     Kind kind;
   };
   const std::vector<Case> cases = {
-      {"sounds/ui/click", 0.01, 0.2, kOnce},    {"sounds/music/mainMenu", 20, 40, kLoop},
-      {"sounds/music/level", 4, 40, kLoop},     {"sounds/music/boss", 4, 40, kLoop},
-      {"sounds/cannon/fuse", 1, 3, kLoop},  // burns for as long as the bomb flies
-      {"sounds/ambient/night_1", 16, 30, kBed}, {"sounds/ambient/night_2", 16, 30, kBed},
-      {"sounds/ambient/wind", 16, 30, kBed},    {"sounds/ambient/rain", 16, 30, kBed},
-      {"sounds/ambient/volcano", 16, 30, kBed}, {"sounds/decor/torch", 2, 8, kBed},
-      {"sounds/jingles/win", 2, 5, kOnce},      {"sounds/explosions/explosion1", 0.5, 3, kOnce},
+      {"sounds/ui/click", 0.01, 0.2, kOnce},
+      {"sounds/music/mainMenu", 20, 40, kLoop},
+      {"sounds/music/level", 4, 40, kLoop},
+      {"sounds/music/boss", 4, 40, kLoop},
+      {"sounds/cannon/fuse", 1, 3, kLoop},   // burns for as long as the bomb flies
+      {"sounds/hazards/fire", 2, 8, kLoop},  // crackles for as long as the level burns
+      {"sounds/objects/motor_loop", 0.5, 4, kLoop},
+      {"sounds/ambient/night_1", 16, 30, kBed},
+      {"sounds/ambient/night_2", 16, 30, kBed},
+      {"sounds/ambient/wind", 16, 30, kBed},
+      {"sounds/ambient/rain", 16, 30, kBed},
+      {"sounds/ambient/volcano", 16, 30, kBed},
+      {"sounds/decor/torch", 2, 8, kBed},
+      {"sounds/jingles/win", 2, 5, kOnce},
+      {"sounds/explosions/explosion1", 0.5, 3, kOnce},
   };
   AudioRig rig({}, GRUMBLENOOK_CONTENT_DIR);
   for (const auto& c : cases) {
