@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/io/key_value_store.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/game.h"
