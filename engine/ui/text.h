@@ -72,6 +72,10 @@ class Text : public Graphic {
   // fit is cut with an ellipsis. Translations differ in length by half and more: without this they leave their boxes.
   bool shrinkToFit = true;
   int minFontSize = 24;
+  // An ink ring around the letters (canvas units; 0 for none), drawn under all of them: titles and captions stay
+  // legible over art of their own colour, the storybook look of the game's outlined drawings.
+  float outlineWidth = 0;
+  Color outlineColor = Color::FromBytes(0x2a, 0x18, 0x50, 0xff);
 
   // The switch a language file asks for: CJK text shows in the alternative of the label's face.
   void UseAlternativeFont() { font = AlternativeOf(font); }
@@ -103,6 +107,8 @@ class Text : public Graphic {
     bool wrap = true;
     bool shrinkToFit = true;
     int minPixelSize = 0;
+    float outlineWidth = 0;
+    Color outlineColor;
     Rect box;
     float pixelsPerUnit = 0;
     bool operator==(const LayoutKey&) const = default;
