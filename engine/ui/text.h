@@ -1,11 +1,15 @@
 #pragma once
-// A text label: a string laid out inside its element's rectangle in one of the two faces, with colour markup, and
-// the metrics that tell which character lies under a point.
+// A text label: a string laid out inside its element's rectangle in one of the faces, with colour markup, and the
+// metrics that tell which character lies under a point.
+//
+// A text too large for its rectangle is laid out smaller, never over the edges: the largest whole pixel size from
+// fontSize down to minFontSize at which it fits, and only at that floor is the rest cut with an ellipsis
+// (text_layout.h). Labels outside a rectangle, or with shrinkToFit off, keep their size and may overflow.
 //
 // Fields are plain data that game code may set at any time; the label lays itself out again only when something
-// that changes the layout changed (text, face, size, alignment, spacing, wrapping, rectangle, the canvas's scale),
-// and renders its texture again only when the layout or its colour (not its alpha) changed, never once per frame.
-// Colour tags keep their own colour; the label's alpha fades them too.
+// that changes the layout changed (text, face, size, floor, alignment, spacing, wrapping, rectangle, the canvas's
+// scale), and renders its texture again only when the layout, its outline or its colour (not its alpha) changed,
+// never once per frame. Colour tags keep their own colour; the label's alpha fades them and the outline too.
 //
 // Sizes are in canvas units. The text is laid out at pixels-per-unit = the canvas's scale factor, so glyphs are
 // rasterised at the size they take on the screen; metrics() reports label pixels with that factor (text_layout.h).
