@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/handle.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/actors/drop_sound_controller.h"
 #include "tests/game/actors/level_actors_fixture.h"
@@ -43,11 +44,12 @@ TEST_F(ObjectSoundsTest, NoObjectIsHeardBeforeSomethingHappensToIt) {
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    engine::SceneObject& o = Make(name, {0, 20, 0});
+    // Some kinds remove themselves once started (a trigger with nothing to call), so the object is held weakly.
+    const engine::Ref<engine::SceneObject> o = &Make(name, {0, 20, 0});
     Step(Frames(1.0));
     for (const engine::AudioSource* s : Playing())
       ADD_FAILURE() << s->object().name() << " plays " << (s->clip() ? s->clip()->name() : "?");
-    engine().Destroy(&o);
+    if (engine::SceneObject* still = o.get()) engine().Destroy(still);
     Step();
   }
 }
