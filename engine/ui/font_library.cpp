@@ -68,11 +68,16 @@ float FontInstance::Kerning(char32_t left, char32_t right) const {
   return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, left, right));
 }
 
-SDL_Surface* FontInstance::RenderGlyph(char32_t codepoint, int* penOffset) const {
+bool FontInstance::RenderOffset(char32_t codepoint, int* penOffset) const {
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (TTF_GlyphMetrics32(font_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
+  if (TTF_GlyphMetrics32(font_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
   // SDL_ttf starts the surface at the glyph's leftmost ink when that lies left of the pen.
   *penOffset = std::min(minx, 0);
+  return true;
+}
+
+SDL_Surface* FontInstance::RenderGlyph(char32_t codepoint, int* penOffset) const {
+  if (!RenderOffset(codepoint, penOffset)) return nullptr;
   return TTF_RenderGlyph32_Blended(font_, codepoint, SDL_Color{255, 255, 255, 255});
 }
 
@@ -137,9 +142,10 @@ bool FontLibrary::Substituted(FontFace face) {
   return Resolve(face).substituted;
 }
 
-const FontInstance* FontLibrary::Get(FontFace face, int pixelSize) {
+const FontInstance* FontLibrary::Get(FontFace face, int pixelSize, int outline) {
   pixelSize = std::clamp(pixelSize, 1, 1000);
-  const std::pair key{static_cast<int>(face), pixelSize};
+  outline = std::clamp(outline, 0, 64);
+  const Key key{static_cast<int>(face), pixelSize, outline};
   if (auto it = open_.find(key); it != open_.end()) return it->second.get();
   if (failed_.contains(key)) return nullptr;
   const FaceFile& f = Resolve(face);
@@ -161,6 +167,8 @@ const FontInstance* FontLibrary::Get(FontFace face, int pixelSize) {
     failed_[key] = true;
     return nullptr;
   }
+  // SDL_ttf keeps the outline as the font's state: an outlined face is a font of its own.
+  if (outline > 0) TTF_SetFontOutline(font, outline);
   auto& slot = open_[key];
   slot = std::make_unique<FontInstance>(font);
   return slot.get();

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -44,6 +45,8 @@ class FontInstance final : public GlyphMeasure {
   // The glyph in white on transparent (the caller frees it), and where its left edge sits against the pen position
   // (negative for glyphs that reach back past it). nullptr for a glyph SDL_ttf cannot render.
   SDL_Surface* RenderGlyph(char32_t codepoint, int* penOffset) const;
+  // Only the pen offset RenderGlyph would give; false for a glyph it cannot measure.
+  bool RenderOffset(char32_t codepoint, int* penOffset) const;
 
  private:
   TTF_Font* font_;
@@ -59,7 +62,9 @@ class FontLibrary {
   FontLibrary& operator=(const FontLibrary&) = delete;
 
   // The face at a pixel size (clamped to 1..1000), or nullptr when the face cannot be found or opened (logged once).
-  const FontInstance* Get(FontFace face, int pixelSize);
+  // With an outline (pixels, clamped to 0..64) its glyphs render as that ring around the letters instead: the same
+  // advances, a surface larger by the outline on every side.
+  const FontInstance* Get(FontFace face, int pixelSize, int outline = 0);
   // The file and collection index fontconfig chose for the face, for diagnostics; nullopt when none.
   std::optional<std::pair<std::string, int>> FileOf(FontFace face);
   // Whether fontconfig had to offer another family than the face's own (its package is not installed).
@@ -75,8 +80,9 @@ class FontLibrary {
 
   bool ttfReady_ = false;
   FaceFile faces_[kFontFaceCount];
-  std::map<std::pair<int, int>, std::unique_ptr<FontInstance>> open_;  // (face, size)
-  std::map<std::pair<int, int>, bool> failed_;
+  using Key = std::tuple<int, int, int>;  // face, size, outline
+  std::map<Key, std::unique_ptr<FontInstance>> open_;
+  std::map<Key, bool> failed_;
 };
 
 }  // namespace engine

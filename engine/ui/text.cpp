@@ -87,6 +87,8 @@ Text::LayoutKey Text::CurrentKey() const {
   k.wrap = wrap;
   k.shrinkToFit = shrinkToFit;
   k.minPixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(minFontSize) * k.pixelsPerUnit)));
+  k.outlineWidth = outlineWidth;
+  k.outlineColor = outlineColor;
   if (const RectTransform* r = rectTransform()) k.box = r->rect();
   return k;
 }
@@ -168,6 +170,19 @@ const Text::Rendered* Text::Render() {
   FontLibrary& fonts = events->fonts();
   const FontInstance* faces[2] = {fonts.Get(key_.font, pixelSize_), fonts.Get(PartnerFace(key_.font), pixelSize_)};
   if (!faces[0]) std::swap(faces[0], faces[1]);
+  // The outline shrinks with the text, but a ring too thin to see is left out rather than drawn as noise.
+  const int outline =
+      key_.outlineWidth > 0
+          ? static_cast<int>(std::lround(key_.outlineWidth * key_.pixelsPerUnit * static_cast<float>(pixelSize_) /
+                                         static_cast<float>(key_.pixelSize)))
+          : 0;
+  const FontInstance* ringed[2] = {nullptr, nullptr};
+  if (outline > 0) {
+    FontFace ringFaces[2] = {key_.font, PartnerFace(key_.font)};
+    if (!fonts.Get(ringFaces[0], pixelSize_)) std::swap(ringFaces[0], ringFaces[1]);
+    ringed[0] = fonts.Get(ringFaces[0], pixelSize_, outline);
+    ringed[1] = fonts.Get(ringFaces[1], pixelSize_, outline);
+  }
 
   struct Piece {
     SDL_Surface* surface;
@@ -177,18 +192,31 @@ const Text::Rendered* Text::Render() {
   std::vector<Piece> pieces;
   pieces.reserve(layout_.glyphs.size());
   int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
-  for (const PlacedGlyph& g : layout_.glyphs) {
-    const FontInstance* face = faces[g.font] ? faces[g.font] : faces[0];
-    int offset = 0;
-    SDL_Surface* s = face->RenderGlyph(g.codepoint, &offset);
-    if (!s) continue;
-    const int left = static_cast<int>(std::lround(g.x)) + offset;
-    const int top = static_cast<int>(std::lround(g.baseline + face->ascent()));
-    pieces.push_back({s, left, top, g.color ? *g.color : rgb});
+  // `renderer` draws the glyph; `plain` (the face without a ring) places it. SDL_ttf draws an outlined glyph onto a
+  // surface larger by the outline on every side, so a ring sits `ring` pixels further left and up.
+  const auto place = [&](const PlacedGlyph& g, const FontInstance& renderer, const FontInstance& plain, int ring,
+                         Color color) {
+    int offset = 0, unused = 0;
+    SDL_Surface* s = renderer.RenderGlyph(g.codepoint, &unused);
+    if (!s) return;
+    if (!plain.RenderOffset(g.codepoint, &offset)) offset = unused;
+    const int left = static_cast<int>(std::lround(g.x)) + offset - ring;
+    const int top = static_cast<int>(std::lround(g.baseline + plain.ascent())) + ring;
+    pieces.push_back({s, left, top, color});
     minX = std::min(minX, left);
     maxX = std::max(maxX, left + s->w);
     maxY = std::max(maxY, top);
     minY = std::min(minY, top - s->h);
+  };
+  // Every ring first, then every letter: a ring must never cover the letter before it.
+  for (const PlacedGlyph& g : layout_.glyphs) {
+    const FontInstance* plain = faces[g.font] ? faces[g.font] : faces[0];
+    const FontInstance* ring = ringed[g.font] ? ringed[g.font] : ringed[0];
+    if (outline > 0 && ring) place(g, *ring, *plain, outline, key_.outlineColor);
+  }
+  for (const PlacedGlyph& g : layout_.glyphs) {
+    const FontInstance* plain = faces[g.font] ? faces[g.font] : faces[0];
+    place(g, *plain, *plain, 0, g.color ? *g.color : rgb);
   }
   if (pieces.empty()) return nullptr;
   const int width = maxX - minX, height = maxY - minY;

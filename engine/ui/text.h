@@ -1,11 +1,15 @@
 #pragma once
-// A text label: a string laid out inside its element's rectangle in one of the two faces, with colour markup, and
-// the metrics that tell which character lies under a point.
+// A text label: a string laid out inside its element's rectangle in one of the faces, with colour markup, and the
+// metrics that tell which character lies under a point.
+//
+// A text too large for its rectangle is laid out smaller, never over the edges: the largest whole pixel size from
+// fontSize down to minFontSize at which it fits, and only at that floor is the rest cut with an ellipsis
+// (text_layout.h). Labels outside a rectangle, or with shrinkToFit off, keep their size and may overflow.
 //
 // Fields are plain data that game code may set at any time; the label lays itself out again only when something
-// that changes the layout changed (text, face, size, alignment, spacing, wrapping, rectangle, the canvas's scale),
-// and renders its texture again only when the layout or its colour (not its alpha) changed, never once per frame.
-// Colour tags keep their own colour; the label's alpha fades them too.
+// that changes the layout changed (text, face, size, floor, alignment, spacing, wrapping, rectangle, the canvas's
+// scale), and renders its texture again only when the layout, its outline or its colour (not its alpha) changed,
+// never once per frame. Colour tags keep their own colour; the label's alpha fades them and the outline too.
 //
 // Sizes are in canvas units. The text is laid out at pixels-per-unit = the canvas's scale factor, so glyphs are
 // rasterised at the size they take on the screen; metrics() reports label pixels with that factor (text_layout.h).
@@ -72,6 +76,10 @@ class Text : public Graphic {
   // fit is cut with an ellipsis. Translations differ in length by half and more: without this they leave their boxes.
   bool shrinkToFit = true;
   int minFontSize = 24;
+  // An ink ring around the letters (canvas units; 0 for none), drawn under all of them: titles and captions stay
+  // legible over art of their own colour, the storybook look of the game's outlined drawings.
+  float outlineWidth = 0;
+  Color outlineColor = Color::FromBytes(0x2a, 0x18, 0x50, 0xff);
 
   // The switch a language file asks for: CJK text shows in the alternative of the label's face.
   void UseAlternativeFont() { font = AlternativeOf(font); }
@@ -103,6 +111,8 @@ class Text : public Graphic {
     bool wrap = true;
     bool shrinkToFit = true;
     int minPixelSize = 0;
+    float outlineWidth = 0;
+    Color outlineColor;
     Rect box;
     float pixelsPerUnit = 0;
     bool operator==(const LayoutKey&) const = default;

@@ -9,6 +9,8 @@ namespace engine {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+// How far past its box a text may reach and still fit: the rounding of pixel sizes and advances.
+constexpr float kFitSlack = 0.5f;
 
 // One code point from s at i; advances i. Overlong forms, surrogates and truncated sequences read as U+FFFD, one
 // byte at a time, so a broken string still lays out with every byte accounted for.
@@ -162,8 +164,7 @@ bool NoLineEnd(char32_t c) {
 }
 
 bool TextLayout::Fits(const Rect& box) const {
-  constexpr float kSlack = 0.5f;  // rounding of pixel sizes and advances
-  return !wordBroken && !cut && width <= box.width + kSlack && height <= box.height + kSlack;
+  return !wordBroken && !cut && width <= box.width + kFitSlack && height <= box.height + kFitSlack;
 }
 
 std::vector<MarkupChar> ParseMarkup(std::string_view source) {
@@ -319,12 +320,11 @@ TextLayout LayOutText(const TextLayoutRequest& request) {
   std::vector<std::pair<char32_t, int>> ellipsis;
   float ellipsisWidth = 0;
   if (request.ellipsize && !lines.empty()) {
-    const bool fitsAll =
-        lines.size() == 1 || static_cast<float>(lines.size() - 1) * step + lineHeight <= request.box.height + 0.5f;
-    if (!fitsAll) {
-      size_t keep = 1;
-      while (keep < lines.size() && static_cast<float>(keep) * step + lineHeight <= request.box.height + 0.5f)
-        ++keep;
+    // The lines whose bottom stays in the box; the first is kept whatever its height.
+    size_t keep = 1;
+    while (keep < lines.size() && static_cast<float>(keep) * step + lineHeight <= request.box.height + kFitSlack)
+      ++keep;
+    if (keep < lines.size()) {
       lines.resize(keep);
       lines.back().to = n;
       lines.back().ellipsis = true;
@@ -340,7 +340,7 @@ TextLayout LayOutText(const TextLayoutRequest& request) {
     for (const auto& [cp, font] : ellipsis)
       ellipsisWidth += fonts[font]->Advance(cp);
     for (Line& line : lines) {
-      if (line.inkWidth > maxWidth + 0.5f) line.ellipsis = true;
+      if (line.inkWidth > maxWidth + kFitSlack) line.ellipsis = true;
       if (!line.ellipsis) continue;
       result.cut = true;
       // The longest start of the line that leaves room for the ellipsis; at least one character.

@@ -41,6 +41,8 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Field("wrap", &Text::wrap)
       .Field("shrinkToFit", &Text::shrinkToFit)
       .Field("minFontSize", &Text::minFontSize)
+      .Field("outlineWidth", &Text::outlineWidth)
+      .Field("outlineColor", &Text::outlineColor)
       .Field("color", &Text::color_)
       .Field("raycastTarget", &Text::raycastTarget);
   registry.Register<Button>("Button")

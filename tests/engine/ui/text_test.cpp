@@ -183,6 +183,31 @@ TEST(TextTest, TheTextureIsRenderedAgainOnlyWhenTextFontSizeOrColourChange) {
   }
 }
 
+TEST(TextTest, AnOutlineRingsTheLettersInItsColourUnderThem) {
+  UiHarness h;
+  Text& label = MakeLabel(h, "I", {400, 200});
+  label.font = engine::FontFace::Display;
+  label.fontSize = 80;
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  label.SetColor({1, 1, 1, 1});
+  const engine::Texture& plain = *label.Render()->texture;
+  const int plainWidth = plain.width();
+  const int plainMiddle = InkIn(plain, plainWidth / 2, plainWidth / 2 + 1, {1, 1, 1, 1}).matching;
+  ASSERT_GT(plainMiddle, 20);
+
+  label.outlineWidth = 6;
+  label.outlineColor = {1, 0, 0, 1};
+  const Text::Rendered* drawn = label.Render();
+  ASSERT_NE(drawn, nullptr);
+  const engine::Texture& t = *drawn->texture;
+  EXPECT_EQ(label.renderCount(), 2) << "a new outline is a new picture";
+  EXPECT_NEAR(t.width(), plainWidth + 12, 2) << "the ring adds its width on both sides";
+  EXPECT_GT(InkIn(t, 0, t.width(), {1, 0, 0, 1}).matching, 20) << "the ring in its colour";
+  // The bar of the I is narrower than the ring is wide: only a letter drawn over the ring keeps its middle white.
+  EXPECT_NEAR(InkIn(t, t.width() / 2, t.width() / 2 + 1, {1, 1, 1, 1}).matching, plainMiddle, 2)
+      << "the letter lies over the ring";
+}
+
 TEST(TextTest, MetricsAreInLabelPixelsAtTheCanvasScale) {
   // A 1280x720 screen: 2/3 of a pixel per canvas unit.
   UiHarness h(ui_test::Options(1280, 720));

@@ -66,8 +66,12 @@ TEST_F(ComingSoonTextsTest, EveryLanguageFitsItsBoxesWithoutCuttingAWord) {
     EXPECT_EQ(tileLabel->text, soon);
     EXPECT_TRUE(FitsUncut(*tileLabel)) << "level tile";
 
+    // The first room the build has no levels for (rooms grow levels one by one) shows its page as coming soon.
+    int unbuilt = 2;
+    while (game::GameManager::RoomInBuild(unbuilt))
+      ++unbuilt;
     Open("_roomSelector");
-    engine::SceneObject* page = engine().world().Find("2");
+    engine::SceneObject* page = engine().world().Find(std::to_string(unbuilt));
     ASSERT_NE(page, nullptr);
     engine::Text* pageLabel = page->FindChild("ComingSoon")->GetComponent<engine::Text>();
     EXPECT_EQ(pageLabel->text, soon);

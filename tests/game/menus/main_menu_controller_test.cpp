@@ -28,6 +28,7 @@
 #include "game/menus/quit_game_message.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_enums.h"
+#include "game/shell/game_manager.h"
 #include "game/shell/init_game.h"
 #include "tests/game/log_capture.h"
 #include "tests/support/engine_harness.h"
@@ -118,14 +119,22 @@ TEST_F(MainMenuTest, PlayPastTheLevelsOfTheBuildSaysMoreAreComingAndLeadsToTheLe
   struct Case {
     const char* name;
     int room, level;
+    int selectorRoom;  // the room the player can play, where the selector opens
   };
-  // Room 1 has twelve levels in this build and no other room has any.
-  const Case cases[] = {{"room 1 finished, so the next room is current", 2, 1}, {"past room 1's levels", 1, 15}};
+  // Rooms grow levels one by one: the first room without any is read from the build, not assumed. Room 1 has twelve.
+  int unbuilt = 2;
+  {
+    EngineHarness probe;
+    while (game::GameManager::RoomInBuild(unbuilt))
+      ++unbuilt;
+  }
+  const Case cases[] = {{"the room before finished, so a room the build lacks is current", unbuilt, 1, unbuilt - 1},
+                        {"past room 1's levels", 1, 15, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EngineHarness h;
     Open(h, [&](engine::KeyValueStore& store) {
-      store.SetInt(game::Constants::RoomKey(2), static_cast<int>(game::RoomState::OPENED));
+      store.SetInt(game::Constants::RoomKey(c.room), static_cast<int>(game::RoomState::OPENED));
       store.SetInt(game::Constants::CURRENT_ROOM, c.room);
       store.SetInt(game::Constants::CURRENT_LEVEL_KEY, c.level);
     });
@@ -144,7 +153,7 @@ TEST_F(MainMenuTest, PlayPastTheLevelsOfTheBuildSaysMoreAreComingAndLeadsToTheLe
     EXPECT_TRUE(game::InitGame::Instance->musicAS->isPlaying()) << "the menu music goes on";
     Click(h, "OkButton");
     ASSERT_TRUE(h.StepUntil([&] { return Scene(h) == "_levelSelector"; }, 2 * kSecond)) << "still on " << Scene(h);
-    EXPECT_EQ(game::LevelSelectorController::room, 1) << "the room the player can play";
+    EXPECT_EQ(game::LevelSelectorController::room, c.selectorRoom) << "the room the player can play";
     EXPECT_TRUE(game::InitGame::Instance->musicAS->isPlaying());
     EXPECT_TRUE(log.errors().empty()) << "nothing asked for a missing scene: " << log.errors().front();
   }

@@ -305,10 +305,10 @@ TEST_F(SelectorScreensTest, AfterACompletedRoomTheSelectorGlidesOnToTheNextRoom)
   Seconds(2.2f);
   EXPECT_FALSE(game::InitGame::Instance->dontStartMusicWhenValidation) << "the music may start again at 6.1 s";
 
-  // Room 2 is open in the store, but this build has no levels for it yet: entering would lead nowhere.
+  // Room 2 is open in the store: a tap enters it when the build has its levels, and does nothing while it has none.
   TapWorld({0, 1});
   Seconds(0.5f);
-  EXPECT_EQ(scene(), "_roomSelector");
+  EXPECT_EQ(scene(), game::GameManager::RoomInBuild(2) ? "_levelSelector" : "_roomSelector");
 }
 
 TEST_F(SelectorScreensTest, ArrowsStepThroughTheRoomsWithTheRoomChangeSoundAndTheDotsFollow) {
