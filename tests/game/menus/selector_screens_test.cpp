@@ -1,10 +1,11 @@
 // The room selector and the level selector on their real scenes and the real store: what each level button and
 // room page shows for the stored states and for the levels and rooms the build does not have yet, which presses
 // enter a room or start a level and which do nothing, where back leads, and the glide on to the next room after a
-// room has been completed.
+// room has been completed, and the arrows and dots that show there are other rooms.
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/page_indicator.h"
 #include "engine/ui/text.h"
 #include "game/game.h"
 #include "game/menus/level_selector_controller.h"
@@ -23,6 +25,7 @@
 #include "game/shell/game_manager.h"
 #include "game/shell/init_game.h"
 #include "game/shell/services.h"
+#include "game/shell/utils.h"
 #include "tests/support/engine_harness.h"
 
 using game::LevelSelectorController;
@@ -91,6 +94,8 @@ class SelectorScreensTest : public ::testing::Test {
     return root ? root->GetComponent<RoomSelectorController>() : nullptr;
   }
   engine::ScrollPager* pager() { return Find("RoomSelector/Pager")->GetComponent<engine::ScrollPager>(); }
+  // The levels room 1 has in this build: the tiles past them read "coming soon".
+  int RoomOneLevels() { return game::Utils::CountLevels(engine().scenes().buildScenes()).roomsWithLevelCount[1]; }
 
   testing_support::EngineHarness harness_;
 };
@@ -103,7 +108,7 @@ TEST_F(SelectorScreensTest, LevelButtonsShowTheirStoredStates) {
     int empties, skulls;
     bool medal, coming;
   };
-  const Case cases[] = {
+  const Case table[] = {
       {2, LevelState::CLOSED, false, false, true, false, 0, 0, false, false},
       {3, LevelState::OPENED, true, false, false, true, 0, 0, false, false},
       {4, LevelState::PASSED_1, true, true, false, true, 3, 1, false, false},
@@ -111,11 +116,14 @@ TEST_F(SelectorScreensTest, LevelButtonsShowTheirStoredStates) {
       {6, LevelState::PASSED_3, true, true, false, true, 3, 3, false, false},
       {7, LevelState::PASSED_4, true, true, false, true, 3, 3, true, false},
       {1, std::nullopt, true, false, false, true, 0, 0, false, false},  // the first level of a room is always open
-      // Past the room's twelve levels: coming soon, never locked for good nor pressable, whatever the store says.
-      {15, std::nullopt, false, false, false, false, 0, 0, false, true},
-      {13, LevelState::OPENED, false, false, false, false, 0, 0, false, true},
+      // Past the room's levels: coming soon, never locked for good nor pressable, whatever the store says.
       {20, LevelState::PASSED_4, false, false, false, false, 0, 0, false, true},
   };
+  std::vector<Case> cases(std::begin(table), std::end(table));
+  const int built = RoomOneLevels();
+  ASSERT_GE(built, 7) << "the stored states above are of built levels";
+  ASSERT_LT(built, 20) << "the boss level is not built yet, so its tile is coming soon";
+  if (built + 1 < 20) cases.push_back({built + 1, std::nullopt, false, false, false, false, 0, 0, false, true});
   LevelSelectorController::room = 1;
   for (const Case& c : cases) {
     if (c.stored) store().SetInt(game::Constants::LevelKey(1, c.level), static_cast<int>(*c.stored));
@@ -145,6 +153,17 @@ TEST_F(SelectorScreensTest, LevelButtonsShowTheirStoredStates) {
   EXPECT_EQ(store().GetInt("c1-1"), 1) << "written open";
   EXPECT_TRUE(store().HasKey("c1-20")) << "every button's key is written";
   EXPECT_EQ(game::GameManager::Instance().gameState, game::GameState::LEVEL_SELECTOR);
+}
+
+TEST_F(SelectorScreensTest, TheLevelsOfEachRoomShowThatRoomsBackdrop) {
+  for (int room = 1; room <= 4; ++room) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    LevelSelectorController::room = room;
+    Open("_levelSelector");
+    const engine::SpriteRef& back = Find("LevelSelector/Background")->GetComponent<engine::Image>()->sprite();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->name, "selector_back_room" + std::to_string(room));
+  }
 }
 
 TEST_F(SelectorScreensTest, AnOpenLevelStartsAfterTheScreenSettlesAndALockedOneNever) {
@@ -186,7 +205,8 @@ TEST_F(SelectorScreensTest, RoomPagesShowTheStoredRoomStatesAndTheTotals) {
   store().SetInt("room_2", static_cast<int>(RoomState::OPENED));
   store().SetInt("room_3", static_cast<int>(RoomState::CLOSED));
   store().DeleteKey("room_4");
-  for (int level = 1; level <= 12; ++level)
+  const int roomOne = RoomOneLevels();
+  for (int level = 1; level <= roomOne; ++level)
     store().SetInt(game::Constants::LevelKey(1, level), static_cast<int>(LevelState::PASSED_4));
   Open("_roomSelector");
 
@@ -219,11 +239,11 @@ TEST_F(SelectorScreensTest, RoomPagesShowTheStoredRoomStatesAndTheTotals) {
   }
   EXPECT_TRUE(store().HasKey("room_4")) << "a missing room is written closed";
   EXPECT_EQ(Find("RoomSelector/Pager/Rooms/newLevelsComing"), nullptr);
-  // Room 1's twelve levels hold the medal; the other built levels hold nothing yet.
+  // Room 1's levels hold the medal; the other built levels hold nothing yet.
   EXPECT_EQ(Find("RoomSelector/Totals/Skulls")->GetComponent<engine::Text>()->text,
-            "36/" + std::to_string(3 * builtLevels));
+            std::to_string(3 * roomOne) + "/" + std::to_string(3 * builtLevels));
   EXPECT_EQ(Find("RoomSelector/Totals/Medals")->GetComponent<engine::Text>()->text,
-            "12/" + std::to_string(builtLevels));
+            std::to_string(roomOne) + "/" + std::to_string(builtLevels));
 
   // On the passed room's page, but this build has no boss video: the button would lead nowhere.
   EXPECT_FALSE(Shown("RoomSelector/VideoBossButton"));
@@ -285,10 +305,56 @@ TEST_F(SelectorScreensTest, AfterACompletedRoomTheSelectorGlidesOnToTheNextRoom)
   Seconds(2.2f);
   EXPECT_FALSE(game::InitGame::Instance->dontStartMusicWhenValidation) << "the music may start again at 6.1 s";
 
-  // Room 2 is open in the store, but this build has no levels for it yet: entering would lead nowhere.
+  // Room 2 is open in the store: a tap enters it when the build has its levels, and does nothing while it has none.
   TapWorld({0, 1});
   Seconds(0.5f);
-  EXPECT_EQ(scene(), "_roomSelector");
+  EXPECT_EQ(scene(), game::GameManager::RoomInBuild(2) ? "_levelSelector" : "_roomSelector");
+}
+
+TEST_F(SelectorScreensTest, ArrowsStepThroughTheRoomsWithTheRoomChangeSoundAndTheDotsFollow) {
+  LevelSelectorController::room = 1;
+  Open("_roomSelector");
+  Seconds(0.5f);
+  const engine::AudioSource* sound = Find("RoomSelector/RoomChangeSound")->GetComponent<engine::AudioSource>();
+  const engine::PageIndicator* dots = Find("RoomSelector/PageDots")->GetComponent<engine::PageIndicator>();
+  const int pages = pager()->pageCount();
+  ASSERT_GT(pages, 2);
+  EXPECT_EQ(dots->dotCount(), pages) << "one dot per room page";
+  struct Step {
+    const char* press;  // nullptr: none
+    int page;
+    bool previousShown, nextShown;
+    bool sounded;
+  };
+  const Step steps[] = {
+      {nullptr, 0, false, true, false},        // the first room: nothing before it
+      {"NextRoom", 1, true, true, true},       // on to room 2
+      {"NextRoom", 2, true, true, true},       // and room 3
+      {"PreviousRoom", 1, true, true, true},   // back to room 2
+      {"PreviousRoom", 0, false, true, true},  // and room 1 again
+  };
+  for (const Step& step : steps) {
+    const uint64_t before = sound->playSerial();
+    if (step.press) ClickElement(step.press);
+    Seconds(1);  // the glide
+    SCOPED_TRACE(step.press ? step.press : "opened");
+    EXPECT_EQ(pager()->currentPage(), step.page);
+    EXPECT_EQ(dots->shownPage(), step.page);
+    EXPECT_EQ(Shown("RoomSelector/PreviousRoom"), step.previousShown);
+    EXPECT_EQ(Shown("RoomSelector/NextRoom"), step.nextShown);
+    EXPECT_EQ(sound->playSerial() > before, step.sounded);
+    EXPECT_EQ(scene(), "_roomSelector") << "an arrow never enters a room";
+  }
+
+  // On the last page the next arrow goes; while the screen moves itself the arrows do nothing.
+  pager()->GoToPage(pages - 1);
+  Seconds(1);
+  EXPECT_FALSE(Shown("RoomSelector/NextRoom"));
+  EXPECT_TRUE(Shown("RoomSelector/PreviousRoom"));
+  Find("RoomSelector")->GetComponent<engine::Canvas>()->receivesInput = false;
+  roomSelector()->PreviousRoomPressed();
+  Seconds(1);
+  EXPECT_EQ(pager()->currentPage(), pages - 1) << "input is off";
 }
 
 }  // namespace
