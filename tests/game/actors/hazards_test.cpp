@@ -343,6 +343,25 @@ TEST_F(HazardsTest, AHeavyBodyBreaksTheGlassItFallsInto) {
         << "instantBreak " << cases[i].instantBreak << ", breakFromSharp " << cases[i].breakFromSharp;
 }
 
+TEST_F(HazardsTest, AFallingWeightCrushesTheMonsterItLandsOnWhereAPlainWeightOnlyRestsOnIt) {
+  // The plain weight breaks glass and nothing else; the level kind carries a kill area under its base.
+  struct Case {
+    const char* weight;
+    bool crushes;
+  };
+  const Case cases[] = {{"weight", false}, {"fallingWeight", true}};
+  std::vector<MonstrController*> monsters;
+  float x = -3;
+  for (const Case& c : cases) {
+    monsters.push_back(&Monster({x, 0, 0}));
+    Make(c.weight, {x, 1.5f, 0});
+    x += 6;
+  }
+  Step(Frames(1.5));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(DeathTime(*monsters[i]) >= 0, cases[i].crushes) << cases[i].weight;
+}
+
 TEST_F(HazardsTest, AWeightLandingHardOnAnythingButABombSoundsAndRaisesDust) {
   auto& weight = *Make("blade", {0, 0, 0}).GetComponent<game::DamagingAndKillingWithTriggerObject>();
   auto& landing = weight.object().AddComponent<engine::AudioSource>();
