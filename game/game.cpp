@@ -7,12 +7,14 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "game/actors/actor_components.h"
+#include "game/actors/character_components.h"
 #include "game/actors/destroyable_components.h"
 #include "game/actors/hazard_components.h"
 #include "game/actors/mechanism_components.h"
 #include "game/actors/monster_components.h"
 #include "game/clips/clip_components.h"
 #include "game/clips/clip_playback_components.h"
+#include "game/decor/decor_components.h"
 #include "game/environment/environment_components.h"
 #include "game/level/cannon_components.h"
 #include "game/level/level_components.h"
@@ -116,11 +118,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
   RegisterDestroyableComponents(registry);
   RegisterHazardComponents(registry);
   RegisterMechanismComponents(registry);
+  RegisterCharacterComponents(registry);
   RegisterLevelMenuComponents(registry);
   RegisterSelectorComponents(registry);
   RegisterMainMenuComponents(registry);
   RegisterOptionsComponents(registry);
   RegisterEnvironmentComponents(registry);
+  RegisterDecorComponents(registry);
 }
 
 bool StartRun(engine::Engine& engine, const RunOptions& options, const std::optional<std::string>& scene) {

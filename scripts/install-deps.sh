@@ -8,7 +8,9 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libcli11-dev libpugixml-dev libsqlite3-dev uuid-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbox2d-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core fonts-noto-cjk
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev
+  # the interface faces: reading text, titles and buttons, and their partner for Chinese, Japanese and Korean
+  fonts-dejavu-core fonts-comfortaa fonts-noto-cjk
   libopenal-dev libsndfile1-dev libtweeny-dev librsvg2-dev
   xvfb xauth
   gnuplot-nox

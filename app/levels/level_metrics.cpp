@@ -126,4 +126,9 @@ Share FlatShotWins(ShotRunner& runner, const LevelStart& start) {
   return CountWins(runner.RunAll(trials), 0);
 }
 
+std::string SharePercent(const Share& s) {
+  if (s.played == 0) return "-";
+  return std::to_string(static_cast<int>(std::lround(100 * s.fraction()))) + "%";
+}
+
 }  // namespace levels

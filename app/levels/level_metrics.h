@@ -10,6 +10,7 @@
 //
 // All three are deterministic: the same level and settings give the same figures on any machine and any jobs.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/levels/shot_runner.h"
@@ -32,6 +33,9 @@ struct Share {
   double fraction() const { return played > 0 ? static_cast<double>(won) / played : 0; }
   double bombsPerWin() const { return won > 0 ? static_cast<double>(bombsInWins) / won : 0; }
 };
+
+// "42%", or "-" when nothing was played.
+std::string SharePercent(const Share& s);
 
 Share GridWinShare(ShotRunner& runner, const LevelStart& start, const GridSettings& grid);
 Share CasualWinShare(ShotRunner& runner, const LevelStart& start, const CasualSettings& casual);

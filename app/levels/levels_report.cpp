@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Percent(const Share& s) {
-  return std::to_string(static_cast<int>(100 * s.fraction() + 0.5)) + "%";
-}
-
 void WriteText(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
@@ -59,9 +55,9 @@ LevelRow MeasureLevel(const ReportOptions& options, const LevelScene& level, std
               ? std::to_string(row.recording->bombsFired) + (row.recording->bombsFired == 1 ? " bomb" : " bombs") +
                     (row.recording->won ? ", won" : ", lost")
               : std::string("missing"))
-      << "; grid " << Percent(row.grid) << " of " << row.grid.played << ", casual " << Percent(row.casual) << " of "
-      << row.casual.played << ", flat shots " << row.flat.won << " of " << row.flat.played << " (" << runner.runs()
-      << " runs, " << seconds << ")" << std::endl;
+      << "; grid " << SharePercent(row.grid) << " of " << row.grid.played << ", casual " << SharePercent(row.casual)
+      << " of " << row.casual.played << ", flat shots " << row.flat.won << " of " << row.flat.played << " ("
+      << runner.runs() << " runs, " << seconds << ")" << std::endl;
   return row;
 }
 

@@ -3,19 +3,15 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "app/levels/text_file.h"
 
 namespace levels {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Percent(const Share& s) {
-  if (s.played == 0) return "-";
-  return std::to_string(static_cast<int>(std::lround(100 * s.fraction()))) + "%";
-}
 
 std::string Decimal(double v, const char* format) {
   char text[32];
@@ -26,7 +22,7 @@ std::string Decimal(double v, const char* format) {
 // "83%, 2.4 bombs": how many casual players win, and how many bombs a win takes them.
 std::string CasualCell(const Share& s) {
   if (s.played == 0) return "-";
-  return s.won == 0 ? Percent(s) : Percent(s) + ", " + Decimal(s.bombsPerWin(), "%.1f") + " bombs";
+  return s.won == 0 ? SharePercent(s) : SharePercent(s) + ", " + Decimal(s.bombsPerWin(), "%.1f") + " bombs";
 }
 
 std::string Fraction(const Share& s) {
@@ -66,11 +62,6 @@ std::string Earned(const LevelRow& r) {
 std::string FlatWins(const Share& s) {
   if (s.played == 0) return "-";
   return s.won > 0 ? "yes (" + std::to_string(s.won) + " of " + std::to_string(s.played) + ")" : "no";
-}
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteFile(const fs::path& file, const std::string& text) {
@@ -130,8 +121,8 @@ std::string Markdown(const std::vector<LevelRow>& rows) {
   for (const LevelRow& r : rows) {
     out += "| " + r.level + " | " + FewestBombs(r) + " | " + std::to_string(r.thresholds.medal) + " / " +
            std::to_string(r.thresholds.threeSkulls) + " / " + std::to_string(r.thresholds.twoSkulls) + " | " +
-           Earned(r) + " | " + Percent(r.grid) + " | " + CasualCell(r.casual) + " | " + FlatWins(r.flat) + " | " +
-           Joined(r.kinds, ", ") + " |\n";
+           Earned(r) + " | " + SharePercent(r.grid) + " | " + CasualCell(r.casual) + " | " + FlatWins(r.flat) +
+           " | " + Joined(r.kinds, ", ") + " |\n";
   }
   return out;
 }
@@ -144,7 +135,7 @@ void SpliceIntoDocument(const fs::path& document, const std::string& table) {
     WriteFile(document, std::string(kNewDocument) + "## Measured levels\n\n" + block + "\n");
     return;
   }
-  std::string text = ReadFile(document);
+  std::string text = ReadTextFile(document);
   const size_t b = text.find(begin), e = text.find(end);
   if (b == std::string::npos && e == std::string::npos) {
     if (!text.empty() && text.back() != '\n') text += "\n";

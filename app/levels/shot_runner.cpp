@@ -4,7 +4,6 @@
 #include <atomic>
 #include <exception>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -12,16 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/levels/text_file.h"
+
 namespace levels {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The game prints its summary as the last JSON object line of its standard output.
 nlohmann::json LastSummaryLine(const std::string& out) {
@@ -72,10 +68,10 @@ LevelSnapshot ShotRunner::Play(const std::optional<fs::path>& recording, const T
   if (trial.frames > 0) argv.insert(argv.end(), {"--frames", std::to_string(trial.frames), "--stop-when-won"});
   const fs::path out = dir / "out.txt", err = dir / "err.txt";
   const int code = RunChild(argv, out, err);
-  const nlohmann::json summary = LastSummaryLine(ReadFile(out));
+  const nlohmann::json summary = LastSummaryLine(ReadTextFile(out));
   if (code != 0 || summary.is_null()) {
     throw std::runtime_error("the game failed on " + config_.scene + " with " + what + " (exit code " +
-                             std::to_string(code) + "): " + LastLine(ReadFile(err)));
+                             std::to_string(code) + "): " + LastLine(ReadTextFile(err)));
   }
   try {
     return LevelSnapshot::FromSummary(summary);

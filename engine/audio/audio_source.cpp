@@ -78,7 +78,8 @@ void AudioSource::Play() {
   EnsureRegistered();
   playing_ = true;
   paused_ = false;
-  position_ = 0;
+  ranOut_ = false;
+  position_ = startPosition_ = 0;
   clock_ = Now();
   ++playSerial_;
 }
@@ -86,6 +87,7 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
   playing_ = false;
   paused_ = false;
+  ranOut_ = false;
   position_ = 0;
 }
 
@@ -104,7 +106,8 @@ void AudioSource::UnPause() {
 
 void AudioSource::SetTime(double seconds) {
   const double length = clip_ ? clip_->length() : 0.0;
-  position_ = std::isfinite(seconds) ? std::clamp(seconds, 0.0, length) : 0.0;
+  position_ = startPosition_ = std::isfinite(seconds) ? std::clamp(seconds, 0.0, length) : 0.0;
+  ranOut_ = false;
   clock_ = Now();
   ++playSerial_;
 }
@@ -139,6 +142,7 @@ void AudioSource::AdvanceClock(double now) {
   if (position_ + kEndEpsilon < length) return;
   if (!loop_) {
     Stop();
+    ranOut_ = true;
     return;
   }
   position_ = std::fmod(position_, length);

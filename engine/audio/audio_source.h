@@ -9,6 +9,13 @@
 // non-looping source stops by itself once time() reaches the clip's length (time() then reads 0 again); a
 // looping one wraps.
 //
+// The device hears a play only at the next sync, which for a sound started after the clocks ran (LateUpdate, where
+// the cannon fires, end-of-frame routines, a scene's Awake after a load) is a frame or a load later than the
+// clock's start. So the device starts every play from where it began (startPosition()), never from where the clock
+// has got to meanwhile: that would swallow the first frame of the sound, which is its attack. The device then runs
+// up to a frame behind the clock, and a sound that ran out on the clock (ranOut()) is left to finish on the device
+// instead of being cut there; Stop cuts at once.
+//
 // Play always starts from the beginning and cuts what the source was playing: there is no sound "over the
 // top" of another on one source. A source that is disabled, or whose object is inactive, stops and will not
 // start. Out-of-range settings are clamped where they are used (volume to [0, 1], pitch to [0, 10], NaN to
@@ -48,6 +55,10 @@ class AudioSource : public Component {
   // Seconds into the clip. SetTime clamps into the clip and keeps the state (playing, paused or stopped).
   double time() const { return position_; }
   void SetTime(double seconds);
+  // Where the current play began: 0 after Play, the place SetTime sought to.
+  double startPosition() const { return startPosition_; }
+  // The last play stopped by reaching the clip's end, not by Stop, SetClip or being disabled.
+  bool ranOut() const { return ranOut_; }
 
   float volume() const { return volume_; }
   void SetVolume(float volume) { volume_ = volume; }
@@ -96,8 +107,10 @@ class AudioSource : public Component {
   std::shared_ptr<const AudioClip> clip_;
   bool playing_ = false;
   bool paused_ = false;
-  double position_ = 0;  // seconds into the clip
-  double clock_ = 0;     // the real time position_ was last brought up to
+  double position_ = 0;       // seconds into the clip
+  double startPosition_ = 0;  // where the current play began
+  bool ranOut_ = false;
+  double clock_ = 0;  // the real time position_ was last brought up to
   uint64_t playSerial_ = 0;
   bool registered_ = false;
 };

@@ -145,7 +145,7 @@ void AudioSystem::AfterTimers() {
     }
     s->AdvanceClock(now);
     if (output_) {
-      VoiceState state{s->clip(),       s->isPlaying(),    s->isPaused(),     s->time(),
+      VoiceState state{s->clip(),       s->isPlaying(),    s->isPaused(),     s->ranOut(), s->startPosition(),
                        s->playSerial(), s->GainIn(mixer_), s->clampedPitch(), s->loop()};
       output_->Sync(ref.slotId(), state);
     }

@@ -50,6 +50,7 @@ struct RenderedVoice {
   float gain = 0;
   float pitch = 1;
   bool loop = false;
+  double startedAt = 0;  // seconds into the clip the device was told to start the current play from
 };
 
 class AudioSystem final : public Subsystem {

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include "engine/core/log.h"
 
@@ -30,13 +31,18 @@ OpenALOutput::OpenALOutput(const std::string& deviceName) {
     error_ = deviceName.empty() ? "no default sound device" : "no sound device named \"" + deviceName + "\"";
     return;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  // Each sound peaks under -1 dB, but a chain of blasts with glass and crates breaking in the same instant sums
+  // over full scale: the device's limiter turns such a moment down smoothly instead of clipping it.
+  const ALCint limiter[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  const bool canLimit = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter") == ALC_TRUE;
+  ALCcontext* context = alcCreateContext(device, canLimit ? limiter : nullptr);
   if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
     error_ = "the sound device cannot make a context (ALC error " + std::to_string(alcGetError(device)) + ")";
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
     return;
   }
+  if (!canLimit) log::Warn("The sound device has no output limiter: a moment of many loud sounds may clip");
   device_ = device;
   context_ = context;
   const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
@@ -103,7 +109,8 @@ void OpenALOutput::Start(Voice& v, const VoiceState& state) {
   const ALuint buffer = state.clip && !state.clip->empty() ? BufferFor(state.clip) : 0;
   alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
   if (buffer == 0) return;
-  alSourcef(v.source, AL_SEC_OFFSET, static_cast<ALfloat>(state.position));
+  alSourcef(v.source, AL_SEC_OFFSET, static_cast<ALfloat>(state.startPosition));
+  v.told.startedAt = state.startPosition;
   alSourcePlay(v.source);
   if (state.paused) alSourcePause(v.source);
 }
@@ -116,13 +123,15 @@ void OpenALOutput::Sync(SlotId key, const VoiceState& state) {
   Voice* v = existing != voices_.end() ? &existing->second : VoiceFor(key);
   if (!v) return;
 
+  const bool sounding = state.playing || state.paused;
   alSourcef(v->source, AL_GAIN, state.gain);
   alSourcef(v->source, AL_PITCH, state.pitch);
-  alSourcei(v->source, AL_LOOPING, state.loop ? AL_TRUE : AL_FALSE);
+  // A sound finishing on the device after our clock ran out must not be told to loop on.
+  alSourcei(v->source, AL_LOOPING, sounding && state.loop ? AL_TRUE : AL_FALSE);
 
-  const bool sounding = state.playing || state.paused;
   if (!sounding) {
-    if (SourceState(v->source) != AL_STOPPED && SourceState(v->source) != AL_INITIAL) alSourceStop(v->source);
+    const ALint al = SourceState(v->source);
+    if (!state.ranOut && al != AL_STOPPED && al != AL_INITIAL) alSourceStop(v->source);
   } else if (v->serial != state.playSerial || v->clip != state.clip.get()) {
     Start(*v, state);
   } else {
@@ -130,7 +139,7 @@ void OpenALOutput::Sync(SlotId key, const VoiceState& state) {
     if (state.paused && al == AL_PLAYING) alSourcePause(v->source);
     if (state.playing && al == AL_PAUSED) alSourcePlay(v->source);
   }
-  v->told = {state.playing, state.paused, state.gain, state.pitch, state.loop};
+  v->told = {state.playing, state.paused, state.gain, state.pitch, state.loop, v->told.startedAt};
 }
 
 void OpenALOutput::Release(SlotId key) {

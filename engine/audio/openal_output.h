@@ -5,8 +5,11 @@
 // per game source that has played. It never decides anything: every frame the audio system hands it each
 // source's state and it makes the device match (start over when the play serial moved on, pause, resume,
 // stop, gains and pitch). OpenAL's own notion of "stopped" is ignored on purpose, since the state is ours; a
-// device that finished a sound a little early simply stays quiet until our clock agrees. OpenAL types stay in
-// the .cpp file; ids here are plain unsigned numbers.
+// device that finished a sound a little early simply stays quiet until our clock agrees. A new play starts on the
+// device from where it began on the source (startPosition), and a sound that ran out on our clock is left to end on
+// the device: the device hears a play up to a frame after the clock started it (audio_source.h), and starting it
+// where the clock had got to, or stopping it where the clock ended, would cut that frame off one end or the other.
+// OpenAL types stay in the .cpp file; ids here are plain unsigned numbers.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,7 +26,8 @@ struct VoiceState {
   std::shared_ptr<const AudioClip> clip;
   bool playing = false;
   bool paused = false;
-  double position = 0;
+  bool ranOut = false;       // stopped at the clip's end on our clock: the device lets it finish
+  double startPosition = 0;  // where the current play began
   uint64_t playSerial = 0;
   float gain = 0;
   float pitch = 1;

@@ -207,6 +207,24 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+// std::vector<bool> packs its elements into bits, so the list reader above cannot hand an element to the bool reader
+// by reference: it gets a reader of its own.
+template <>
+struct FieldCodec<std::vector<bool>> {
+  static void Read(const Json& j, std::vector<bool>& v, ReadContext& ctx) {
+    if (!j.is_array()) ctx.Fail("expected a list");
+    v.assign(j.size(), false);
+    const std::string base = ctx.field();
+    for (size_t i = 0; i < j.size(); ++i) {
+      ctx.SetField(base + "[" + std::to_string(i) + "]");
+      bool value = false;
+      FieldCodec<bool>::Read(j[i], value, ctx);
+      v[i] = value;
+    }
+    ctx.SetField(base);
+  }
+};
+
 template <class S>
 struct FieldCodec<S, std::void_t<decltype(S::Describe(std::declval<RecordTable<S>&>()))>> {
   static void Read(const Json& j, S& v, ReadContext& ctx) {

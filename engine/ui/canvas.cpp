@@ -41,6 +41,14 @@ bool Canvas::isRoot() const {
   return true;
 }
 
+const Canvas& Canvas::root() const {
+  const Canvas* top = this;
+  for (const SceneObject* o = object().parent(); o; o = o->parent()) {
+    if (const Canvas* c = o->GetComponent<Canvas>()) top = c;
+  }
+  return *top;
+}
+
 float Canvas::scaleFactor() const {
   return scaler.ScaleFactor(LogicalScreenSize());
 }

@@ -12,7 +12,10 @@
 // camera of its own uses the frame's camera (Camera::Main); with no camera at all it is drawn straight onto the
 // screen, on top of the world. With receivesInput off the whole canvas ignores the pointer, as if it were not there.
 //
-// A canvas inside another canvas is laid out and drawn as a plain part of the outer one; only root canvases count.
+// A canvas inside another canvas is laid out as a plain part of the outer one: it is placed with it, scaled with it
+// and moves with it. It is drawn and hit-tested as a part of the outer one too, unless it overrides the sorting: then
+// its elements form a group of their own, sorted against sprites and canvases by its own layer and order, and the
+// outer canvas leaves them out. That is how a panel's buttons stay above the sprites thrown over the panel.
 #include <string>
 #include <string_view>
 
@@ -45,6 +48,7 @@ class Canvas : public Component {
   int sortingOrder = 0;
   CanvasScaler scaler;
   bool receivesInput = true;
+  bool overrideSorting = false;  // a nested canvas drawn apart, by its own layer and order (see above)
 
   void Awake() override;
 
@@ -57,6 +61,10 @@ class Canvas : public Component {
   Camera* camera() const;
   // A root canvas has no canvas above it.
   bool isRoot() const;
+  // Drawn as a group of its own: a root canvas, or a nested one that overrides the sorting.
+  bool drawsApart() const { return overrideSorting || isRoot(); }
+  // The root canvas above it, or itself when it is one: what places it and maps it onto the screen.
+  const Canvas& root() const;
   // Logical screen pixels per canvas unit; also the pixels-per-unit its labels lay their text out at.
   float scaleFactor() const;
   Vec2 size() const;  // canvas units

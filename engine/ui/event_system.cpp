@@ -11,25 +11,47 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/row_layout.h"
 #include "engine/ui/text.h"
 
 namespace engine {
 
 namespace {
 
-// Visits the active objects of a canvas in drawing order (parent, then its children in order), with every enabled
-// graphic on them.
+// A nested canvas that is drawn as a group of its own, left out of the group above it.
+bool StartsGroup(const SceneObject& object) {
+  const Canvas* c = object.GetComponent<Canvas>();
+  return c && c->enabled() && c->overrideSorting;
+}
+
+// Visits the active objects of a canvas group in drawing order (parent, then its children in order), with every
+// enabled graphic on them; nested groups are left to their own walk.
 template <class F>
 void ForEachGraphic(SceneObject& object, F&& visit) {
   if (!object.activeInHierarchy()) return;
   if (const RectTransform* r = object.GetComponent<RectTransform>()) r->Refresh();
+  if (const RowLayout* row = object.GetComponent<RowLayout>(); row && row->enabled()) row->Arrange();
   for (const auto& c : object.components()) {
     if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->alive() && g->enabled()) visit(*g);
   }
   // Handlers may reshape the hierarchy while we walk it; walk a copy.
   const std::vector<SceneObject*> children = object.children();
-  for (SceneObject* child : children)
-    ForEachGraphic(*child, visit);
+  for (SceneObject* child : children) {
+    if (!StartsGroup(*child)) ForEachGraphic(*child, visit);
+  }
+}
+
+// Before a group is walked: its root canvas is placed and the elements above the group are laid out, so that a
+// nested group drawn before its outer one is not a frame behind it.
+void PrepareGroup(const Canvas& group) {
+  group.root().Place();
+  if (group.isRoot()) return;
+  std::vector<const SceneObject*> above;
+  for (const SceneObject* o = group.object().parent(); o; o = o->parent())
+    above.push_back(o);
+  for (auto it = above.rbegin(); it != above.rend(); ++it) {
+    if (const RectTransform* r = (*it)->GetComponent<RectTransform>()) r->Refresh();
+  }
 }
 
 // The first object from `from` upwards with an enabled handler of kind H.
@@ -87,7 +109,7 @@ void EventSystem::EnsureDrawSource() {
 std::vector<Canvas*> EventSystem::Canvases() {
   std::vector<Canvas*> out;
   for (Canvas* c : engine_.world().FindObjectsOfType<Canvas>()) {
-    if (c->isActiveAndEnabled() && c->isRoot()) out.push_back(c);
+    if (c->isActiveAndEnabled() && c->drawsApart()) out.push_back(c);
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const Canvas* a, const Canvas* b) { return Canvas::DrawsBelow(*a, *b); });
@@ -96,7 +118,7 @@ std::vector<Canvas*> EventSystem::Canvases() {
 
 void EventSystem::LayOut() {
   for (Canvas* c : Canvases()) {
-    c->Place();
+    PrepareGroup(*c);
     ForEachGraphic(c->object(), [](Graphic&) {});
   }
 }
@@ -105,8 +127,8 @@ SceneObject* EventSystem::ElementAt(Vec2 screen) {
   const std::vector<Canvas*> canvases = Canvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* c = *it;
-    if (!c->receivesInput) continue;
-    c->Place();
+    if (!c->receivesInput || !c->root().receivesInput) continue;
+    PrepareGroup(*c);
     SceneObject* top = nullptr;
     ForEachGraphic(c->object(), [&](Graphic& g) {
       if (HitBy(g, screen)) top = &g.object();
@@ -232,14 +254,15 @@ void EventSystem::Render() {
 
 void EventSystem::SubmitDraws(DrawList& list) {
   for (Canvas* canvas : Canvases()) {
-    canvas->Place();
+    PrepareGroup(*canvas);
+    const Canvas& root = canvas->root();
     DrawKey key;
     key.sortingLayer = canvas->sortingLayerIndex();
     key.sortingOrder = canvas->sortingOrder;
     key.sequence = canvas->object().sequence();
-    const bool onScreen = canvas->camera() == nullptr;
+    const bool onScreen = root.camera() == nullptr;
     // Without a camera the canvas is drawn straight onto the screen: its root's local space mapped to pixels.
-    const Affine2 rootToScreen = canvas->CanvasToScreenMatrix() * canvas->transform().localToWorld().Inverse();
+    const Affine2 rootToScreen = root.CanvasToScreenMatrix() * root.transform().localToWorld().Inverse();
     int subOrder = 0;
     ForEachGraphic(canvas->object(), [&](Graphic& g) {
       const RectTransform* r = g.rectTransform();

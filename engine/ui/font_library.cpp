@@ -12,10 +12,26 @@ namespace engine {
 
 namespace {
 
-const char* FamilyOf(FontFace face) {
+struct FaceWanted {
+  const char* family;
+  int weight;           // fontconfig's scale
+  const char* package;  // where the family comes from, for the warning when it is missing
+};
+
+FaceWanted WantedFor(FontFace face) {
   // One CJK face serves Japanese, Korean and both Chinese scripts: every region's face of the collection carries
   // all of their characters, only some Han shapes differ.
-  return face == FontFace::Main ? "DejaVu Sans" : "Noto Sans CJK JP";
+  switch (face) {
+    case FontFace::Main:
+      return {"DejaVu Sans", FC_WEIGHT_REGULAR, "fonts-dejavu-core"};
+    case FontFace::Alternative:
+      return {"Noto Sans CJK JP", FC_WEIGHT_REGULAR, "fonts-noto-cjk"};
+    case FontFace::Display:
+      return {"Comfortaa", FC_WEIGHT_BOLD, "fonts-comfortaa"};
+    case FontFace::AlternativeDisplay:
+      return {"Noto Sans CJK JP", FC_WEIGHT_BOLD, "fonts-noto-cjk"};
+  }
+  return {"DejaVu Sans", FC_WEIGHT_REGULAR, "fonts-dejavu-core"};
 }
 
 std::string Lower(std::string s) {
@@ -52,11 +68,16 @@ float FontInstance::Kerning(char32_t left, char32_t right) const {
   return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, left, right));
 }
 
-SDL_Surface* FontInstance::RenderGlyph(char32_t codepoint, int* penOffset) const {
+bool FontInstance::RenderOffset(char32_t codepoint, int* penOffset) const {
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (TTF_GlyphMetrics32(font_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
+  if (TTF_GlyphMetrics32(font_, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
   // SDL_ttf starts the surface at the glyph's leftmost ink when that lies left of the pen.
   *penOffset = std::min(minx, 0);
+  return true;
+}
+
+SDL_Surface* FontInstance::RenderGlyph(char32_t codepoint, int* penOffset) const {
+  if (!RenderOffset(codepoint, penOffset)) return nullptr;
   return TTF_RenderGlyph32_Blended(font_, codepoint, SDL_Color{255, 255, 255, 255});
 }
 
@@ -71,14 +92,17 @@ FontLibrary::FaceFile& FontLibrary::Resolve(FontFace face) {
   FaceFile& f = faces_[static_cast<int>(face)];
   if (f.resolved) return f;
   f.resolved = true;
-  const std::string family = FamilyOf(face);
+  const FaceWanted wanted = WantedFor(face);
+  const std::string family = wanted.family;
   // fontconfig keeps one process-wide configuration; FcInit only loads it the first time.
   if (!FcInit()) {
     log::WarnOnce("fontconfig cannot start: no font for \"" + family + "\"; its labels draw nothing");
     return f;
   }
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPattern* pattern = FcPatternCreate();
   if (!pattern) return f;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.family));
+  FcPatternAddInteger(pattern, FC_WEIGHT, wanted.weight);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
@@ -98,7 +122,11 @@ FontLibrary::FaceFile& FontLibrary::Resolve(FontFace face) {
     for (int k = 0; FcPatternGetString(match, FC_FAMILY, k, &matchedFamily) == FcResultMatch; ++k) {
       same = same || Lower(reinterpret_cast<const char*>(matchedFamily)) == Lower(family);
     }
-    if (!same) log::WarnOnce("font \"" + family + "\" is not installed; using " + f.file->first + " instead");
+    // fontconfig always offers its closest match: the label still shows, in the wrong face.
+    f.substituted = !same;
+    if (!same)
+      log::WarnOnce("font \"" + family + "\" (Debian package " + wanted.package + ") is not installed; using " +
+                    f.file->first + " instead");
   } else {
     log::WarnOnce("no font file found for \"" + family + "\"; its labels draw nothing");
   }
@@ -110,9 +138,14 @@ std::optional<std::pair<std::string, int>> FontLibrary::FileOf(FontFace face) {
   return Resolve(face).file;
 }
 
-const FontInstance* FontLibrary::Get(FontFace face, int pixelSize) {
+bool FontLibrary::Substituted(FontFace face) {
+  return Resolve(face).substituted;
+}
+
+const FontInstance* FontLibrary::Get(FontFace face, int pixelSize, int outline) {
   pixelSize = std::clamp(pixelSize, 1, 1000);
-  const std::pair key{static_cast<int>(face), pixelSize};
+  outline = std::clamp(outline, 0, 64);
+  const Key key{static_cast<int>(face), pixelSize, outline};
   if (auto it = open_.find(key); it != open_.end()) return it->second.get();
   if (failed_.contains(key)) return nullptr;
   const FaceFile& f = Resolve(face);
@@ -134,6 +167,8 @@ const FontInstance* FontLibrary::Get(FontFace face, int pixelSize) {
     failed_[key] = true;
     return nullptr;
   }
+  // SDL_ttf keeps the outline as the font's state: an outlined face is a font of its own.
+  if (outline > 0) TTF_SetFontOutline(font, outline);
   auto& slot = open_[key];
   slot = std::make_unique<FontInstance>(font);
   return slot.get();

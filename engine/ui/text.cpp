@@ -19,10 +19,6 @@ namespace engine {
 
 namespace {
 
-FontFace Other(FontFace f) {
-  return f == FontFace::Main ? FontFace::Alternative : FontFace::Main;
-}
-
 // Coverage of one glyph pixel, 0..255, whatever format SDL_ttf handed back.
 class CoverageReader {
  public:
@@ -54,6 +50,25 @@ class CoverageReader {
 
 }  // namespace
 
+FontFace PartnerFace(FontFace face) {
+  switch (face) {
+    case FontFace::Main:
+      return FontFace::Alternative;
+    case FontFace::Alternative:
+      return FontFace::Main;
+    case FontFace::Display:
+      return FontFace::AlternativeDisplay;
+    case FontFace::AlternativeDisplay:
+      return FontFace::Display;
+  }
+  return FontFace::Main;
+}
+
+FontFace AlternativeOf(FontFace face) {
+  return face == FontFace::Display || face == FontFace::AlternativeDisplay ? FontFace::AlternativeDisplay
+                                                                           : FontFace::Alternative;
+}
+
 float Text::pixelsPerUnit() const {
   if (const RectTransform* r = rectTransform()) {
     if (const Canvas* c = r->canvas()) return c->scaleFactor();
@@ -70,6 +85,10 @@ Text::LayoutKey Text::CurrentKey() const {
   k.alignment = alignment;
   k.lineSpacing = lineSpacing;
   k.wrap = wrap;
+  k.shrinkToFit = shrinkToFit;
+  k.minPixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(minFontSize) * k.pixelsPerUnit)));
+  k.outlineWidth = outlineWidth;
+  k.outlineColor = outlineColor;
   if (const RectTransform* r = rectTransform()) k.box = r->rect();
   return k;
 }
@@ -90,23 +109,33 @@ bool Text::LayOut() {
     return false;
   }
   FontLibrary& fonts = events->fonts();
-  const FontInstance* primary = fonts.Get(key_.font, key_.pixelSize);
-  const FontInstance* fallback = fonts.Get(Other(key_.font), key_.pixelSize);
-  // A missing face borrows the other rather than leaving the label blank; with neither there is nothing to
-  // do.
-  if (!primary) std::swap(primary, fallback);
-  if (!primary) return false;
+  const FontFace face = key_.font;
+  // A missing face borrows its partner rather than leaving the label blank; with neither there is nothing to do.
+  const FaceSource facesAt = [&fonts, face](int size) {
+    FacesAtSize f{fonts.Get(face, size), fonts.Get(PartnerFace(face), size)};
+    if (!f.primary) std::swap(f.primary, f.fallback);
+    return f;
+  };
+  if (!facesAt(key_.pixelSize).primary) return false;
 
   const float ppu = key_.pixelsPerUnit;
   TextLayoutRequest request;
   request.source = key_.text;
-  request.primary = primary;
-  request.fallback = fallback;
   request.box = {key_.box.x * ppu, key_.box.y * ppu, key_.box.width * ppu, key_.box.height * ppu};
   request.alignment = key_.alignment;
   request.wrap = key_.wrap && rectTransform() != nullptr;
   request.lineSpacing = key_.lineSpacing;
-  layout_ = LayOutText(request);
+  if (key_.shrinkToFit && rectTransform() != nullptr) {
+    FittedText fitted = LayOutToFit(request, key_.pixelSize, key_.minPixelSize, facesAt);
+    layout_ = std::move(fitted.layout);
+    pixelSize_ = fitted.pixelSize;
+  } else {  // outside a rectangle there is no box to fit
+    const FacesAtSize f = facesAt(key_.pixelSize);
+    request.primary = f.primary;
+    request.fallback = f.fallback;
+    layout_ = LayOutText(request);
+    pixelSize_ = key_.pixelSize;
+  }
   layout_.metrics.pixelsPerUnit = ppu;
   fontsOk_ = true;
   return true;
@@ -115,6 +144,11 @@ bool Text::LayOut() {
 const TextLayoutMetrics& Text::metrics() {
   LayOut();
   return layout_.metrics;
+}
+
+int Text::laidOutPixelSize() {
+  LayOut();
+  return pixelSize_;
 }
 
 const Text::Rendered* Text::Render() {
@@ -134,8 +168,21 @@ const Text::Rendered* Text::Render() {
 
   EventSystem* events = Engine::Current().Get<EventSystem>();
   FontLibrary& fonts = events->fonts();
-  const FontInstance* faces[2] = {fonts.Get(key_.font, key_.pixelSize), fonts.Get(Other(key_.font), key_.pixelSize)};
+  const FontInstance* faces[2] = {fonts.Get(key_.font, pixelSize_), fonts.Get(PartnerFace(key_.font), pixelSize_)};
   if (!faces[0]) std::swap(faces[0], faces[1]);
+  // The outline shrinks with the text, but a ring too thin to see is left out rather than drawn as noise.
+  const int outline =
+      key_.outlineWidth > 0
+          ? static_cast<int>(std::lround(key_.outlineWidth * key_.pixelsPerUnit * static_cast<float>(pixelSize_) /
+                                         static_cast<float>(key_.pixelSize)))
+          : 0;
+  const FontInstance* ringed[2] = {nullptr, nullptr};
+  if (outline > 0) {
+    FontFace ringFaces[2] = {key_.font, PartnerFace(key_.font)};
+    if (!fonts.Get(ringFaces[0], pixelSize_)) std::swap(ringFaces[0], ringFaces[1]);
+    ringed[0] = fonts.Get(ringFaces[0], pixelSize_, outline);
+    ringed[1] = fonts.Get(ringFaces[1], pixelSize_, outline);
+  }
 
   struct Piece {
     SDL_Surface* surface;
@@ -145,18 +192,31 @@ const Text::Rendered* Text::Render() {
   std::vector<Piece> pieces;
   pieces.reserve(layout_.glyphs.size());
   int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
-  for (const PlacedGlyph& g : layout_.glyphs) {
-    const FontInstance* face = faces[g.font] ? faces[g.font] : faces[0];
-    int offset = 0;
-    SDL_Surface* s = face->RenderGlyph(g.codepoint, &offset);
-    if (!s) continue;
-    const int left = static_cast<int>(std::lround(g.x)) + offset;
-    const int top = static_cast<int>(std::lround(g.baseline + face->ascent()));
-    pieces.push_back({s, left, top, g.color ? *g.color : rgb});
+  // `renderer` draws the glyph; `plain` (the face without a ring) places it. SDL_ttf draws an outlined glyph onto a
+  // surface larger by the outline on every side, so a ring sits `ring` pixels further left and up.
+  const auto place = [&](const PlacedGlyph& g, const FontInstance& renderer, const FontInstance& plain, int ring,
+                         Color color) {
+    int offset = 0, unused = 0;
+    SDL_Surface* s = renderer.RenderGlyph(g.codepoint, &unused);
+    if (!s) return;
+    if (!plain.RenderOffset(g.codepoint, &offset)) offset = unused;
+    const int left = static_cast<int>(std::lround(g.x)) + offset - ring;
+    const int top = static_cast<int>(std::lround(g.baseline + plain.ascent())) + ring;
+    pieces.push_back({s, left, top, color});
     minX = std::min(minX, left);
     maxX = std::max(maxX, left + s->w);
     maxY = std::max(maxY, top);
     minY = std::min(minY, top - s->h);
+  };
+  // Every ring first, then every letter: a ring must never cover the letter before it.
+  for (const PlacedGlyph& g : layout_.glyphs) {
+    const FontInstance* plain = faces[g.font] ? faces[g.font] : faces[0];
+    const FontInstance* ring = ringed[g.font] ? ringed[g.font] : ringed[0];
+    if (outline > 0 && ring) place(g, *ring, *plain, outline, key_.outlineColor);
+  }
+  for (const PlacedGlyph& g : layout_.glyphs) {
+    const FontInstance* plain = faces[g.font] ? faces[g.font] : faces[0];
+    place(g, *plain, *plain, 0, g.color ? *g.color : rgb);
   }
   if (pieces.empty()) return nullptr;
   const int width = maxX - minX, height = maxY - minY;

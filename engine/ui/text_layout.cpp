@@ -9,6 +9,8 @@ namespace engine {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+// How far past its box a text may reach and still fit: the rounding of pixel sizes and advances.
+constexpr float kFitSlack = 0.5f;
 
 // One code point from s at i; advances i. Overlong forms, surrogates and truncated sequences read as U+FFFD, one
 // byte at a time, so a broken string still lays out with every byte accounted for.
@@ -86,20 +88,6 @@ bool IsZeroWidthControl(char32_t c) {
   return c == '\r' || c == 0x200B || c == 0xFEFF;
 }
 
-// Closing punctuation and small kana never begin a line; opening brackets never end one.
-bool NoLineStart(char32_t c) {
-  static constexpr char32_t kList[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF01,
-                                       0x30FC, 0xFF09, 0x300D, 0x300F, 0x3011, 0x3015, 0x3009, 0x300B, 0x3063,
-                                       0x30C3, 0x3083, 0x3085, 0x3087, 0x30E3, 0x30E5, 0x30E7, 0x3041, 0x3043,
-                                       0x3045, 0x3047, 0x3049, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, ',',
-                                       '.',    '!',    '?',    ':',    ';',    ')',    ']',    '}'};
-  return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
-}
-bool NoLineEnd(char32_t c) {
-  static constexpr char32_t kList[] = {0xFF08, 0x300C, 0x300E, 0x3010, 0x3014, 0x3008, 0x300A, '(', '[', '{'};
-  return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
-}
-
 float AlignX(TextAnchor a) {
   switch (a) {
     case TextAnchor::UpperCenter:
@@ -140,9 +128,43 @@ struct Measured {
 }  // namespace
 
 bool IsCjk(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3100 && c <= 0x31FF) ||
-         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x30FF) ||
+         (c >= 0x3100 && c <= 0x31FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+
+bool BreaksBetweenCharacters(char32_t c) {
+  const bool hangul = (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
+                      (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xFFA0 && c <= 0xFFDC);
+  return IsCjk(c) && !hangul;
+}
+
+bool NoLineStart(char32_t c) {
+  static constexpr char32_t kList[] = {
+      // closing brackets and quotes
+      U'）', U'〕', U'］', U'｝', U'〉', U'》', U'」', U'』', U'】', U'〙', U'〗', U'〟', U'’', U'”', U'｠', U'»',
+      U'｣', U')', U']', U'}',
+      // punctuation, hyphens, leaders
+      U'、', U'。', U'，', U'．', U'・', U'：', U'；', U'？', U'！', U'‼', U'⁇', U'⁈', U'⁉', U'‐', U'〜', U'゠', U'–',
+      U'…', U'‥', U'｡', U'､', U'･', U',', U'.', U'!', U'?', U':', U';', U'%', U'％',
+      // iteration marks, the prolonged sound mark, the voiced marks of half-width kana
+      U'ヽ', U'ヾ', U'ゝ', U'ゞ', U'々', U'〻', U'ー', U'ｰ', U'ﾞ', U'ﾟ',
+      // small kana
+      U'ぁ', U'ぃ', U'ぅ', U'ぇ', U'ぉ', U'っ', U'ゃ', U'ゅ', U'ょ', U'ゎ', U'ゕ', U'ゖ', U'ァ', U'ィ', U'ゥ', U'ェ',
+      U'ォ', U'ッ', U'ャ', U'ュ', U'ョ', U'ヮ', U'ヵ', U'ヶ', U'ｧ', U'ｨ', U'ｩ', U'ｪ', U'ｫ', U'ｬ', U'ｭ', U'ｮ', U'ｯ'};
+  if (c >= 0x31F0 && c <= 0x31FF) return true;  // small katakana for Ainu
+  return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
+}
+
+bool NoLineEnd(char32_t c) {
+  static constexpr char32_t kList[] = {U'（', U'〔', U'［', U'｛', U'〈', U'《', U'「', U'『', U'【', U'〘',
+                                       U'〖', U'〝', U'‘',  U'“',  U'｟', U'«',  U'｢',  U'(',  U'[',  U'{'};
+  return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
+}
+
+bool TextLayout::Fits(const Rect& box) const {
+  return !wordBroken && !cut && width <= box.width + kFitSlack && height <= box.height + kFitSlack;
 }
 
 std::vector<MarkupChar> ParseMarkup(std::string_view source) {
@@ -234,13 +256,25 @@ TextLayout LayOutText(const TextLayoutRequest& request) {
       const bool space = IsSpace(c.cp);
       if (prev >= 0 && !space && hasInk) {
         const char32_t before = m[static_cast<size_t>(prev)].cp;
-        const bool cjk = (IsCjk(before) || IsCjk(c.cp)) && !NoLineStart(c.cp) && !NoLineEnd(before);
-        if (IsSpace(before) || cjk) lastBreak = backOverTags(i, lineStart);
+        const bool between = (BreaksBetweenCharacters(before) || BreaksBetweenCharacters(c.cp)) &&
+                             !NoLineStart(c.cp) && !NoLineEnd(before);
+        if (IsSpace(before) || between) lastBreak = backOverTags(i, lineStart);
       }
       const float advance = kerning(prev, i) + c.advance;
       if (request.wrap && !space && hasInk && x + advance > maxWidth) {
         // There is ink before i on this line, so either choice moves forward.
-        next = lastBreak > lineStart ? lastBreak : backOverTags(i, lineStart + 1);
+        if (lastBreak > lineStart) {
+          next = lastBreak;
+        } else {
+          // No place to break: cut the word here, but move a character that may not begin a line back with it.
+          result.wordBroken = true;
+          next = i;
+          while (next > lineStart + 1 &&
+                 (m[static_cast<size_t>(next)].tag || NoLineStart(m[static_cast<size_t>(next)].cp)))
+            --next;
+          if (NoLineStart(m[static_cast<size_t>(next)].cp)) next = i;  // the whole line is such characters
+          next = backOverTags(next, lineStart + 1);
+        }
         continue;
       }
       x += advance;
@@ -252,37 +286,97 @@ TextLayout LayOutText(const TextLayoutRequest& request) {
     lineStart = next;
   }
 
-  // Pass 2: positions.
-  const int lineCount = static_cast<int>(starts.size());
-  const float lineHeight = request.primary->lineHeight();
-  const float step = lineHeight * request.lineSpacing;
-  const float blockHeight = lineCount > 0 ? static_cast<float>(lineCount - 1) * step + lineHeight : 0.0f;
-  const float ay = AlignY(request.alignment), ax = AlignX(request.alignment);
-  const float blockTop = request.box.yMax() - (request.box.height - blockHeight) * ay;
-  const float ascent = request.primary->ascent();
-
-  result.metrics.characters.resize(chars.size());
-  for (int k = 0; k < n; ++k)
-    result.metrics.characters[static_cast<size_t>(k)].byteOffset = chars[static_cast<size_t>(k)].byteOffset;
-  for (int line = 0; line < lineCount; ++line) {
-    const int from = starts[static_cast<size_t>(line)];
-    const int to = line + 1 < lineCount ? starts[static_cast<size_t>(line + 1)] : n;
-    const float top = blockTop - static_cast<float>(line) * step;
-    result.metrics.lines.push_back({top, lineHeight, from});
-    // Width up to the last drawn non-space character, for alignment.
-    float x = 0, inkWidth = 0;
+  // Each line: where it starts, where its visible part ends, where the next begins, and its ink width.
+  struct Line {
+    int from = 0, visibleEnd = 0, to = 0;
+    float inkWidth = 0;
+    bool ellipsis = false;
+  };
+  auto inkWidthOf = [&](int from, int to) {
+    float x = 0, ink = 0;
     int prev = -1;
     for (int k = from; k < to; ++k) {
       const Measured& c = m[static_cast<size_t>(k)];
       if (!c.drawn) continue;
       x += kerning(prev, k) + c.advance;
       prev = k;
-      if (!IsSpace(c.cp)) inkWidth = x;
+      if (!IsSpace(c.cp)) ink = x;
     }
-    const float offset = request.box.xMin() + (request.box.width - inkWidth) * ax;
-    x = 0;
-    prev = -1;
-    for (int k = from; k < to; ++k) {
+    return ink;
+  };
+  std::vector<Line> lines;
+  for (size_t k = 0; k < starts.size(); ++k) {
+    Line line;
+    line.from = starts[k];
+    line.to = line.visibleEnd = k + 1 < starts.size() ? starts[k + 1] : n;
+    line.inkWidth = inkWidthOf(line.from, line.to);
+    lines.push_back(line);
+  }
+
+  const float lineHeight = request.primary->lineHeight();
+  const float step = lineHeight * request.lineSpacing;
+
+  // The ellipsis, in the face that has it, or three full stops.
+  std::vector<std::pair<char32_t, int>> ellipsis;
+  float ellipsisWidth = 0;
+  if (request.ellipsize && !lines.empty()) {
+    // The lines whose bottom stays in the box; the first is kept whatever its height.
+    size_t keep = 1;
+    while (keep < lines.size() && static_cast<float>(keep) * step + lineHeight <= request.box.height + kFitSlack)
+      ++keep;
+    if (keep < lines.size()) {
+      lines.resize(keep);
+      lines.back().to = n;
+      lines.back().ellipsis = true;
+      result.cut = true;
+    }
+    if (request.primary->HasGlyph(U'…')) {
+      ellipsis = {{U'…', 0}};
+    } else if (request.fallback && request.fallback->HasGlyph(U'…')) {
+      ellipsis = {{U'…', 1}};
+    } else {
+      ellipsis = {{U'.', 0}, {U'.', 0}, {U'.', 0}};
+    }
+    for (const auto& [cp, font] : ellipsis)
+      ellipsisWidth += fonts[font]->Advance(cp);
+    for (Line& line : lines) {
+      if (line.inkWidth > maxWidth + kFitSlack) line.ellipsis = true;
+      if (!line.ellipsis) continue;
+      result.cut = true;
+      // The longest start of the line that leaves room for the ellipsis; at least one character.
+      int end = line.visibleEnd;
+      while (end > line.from + 1 && inkWidthOf(line.from, end) + ellipsisWidth > maxWidth)
+        --end;
+      // Trailing spaces and line breaks before the ellipsis would only push it away.
+      while (end > line.from + 1 &&
+             (IsSpace(m[static_cast<size_t>(end - 1)].cp) || !m[static_cast<size_t>(end - 1)].drawn))
+        --end;
+      line.visibleEnd = end;
+      line.inkWidth = inkWidthOf(line.from, end) + ellipsisWidth;
+    }
+  }
+
+  // Pass 2: positions.
+  const int lineCount = static_cast<int>(lines.size());
+  const float blockHeight = lineCount > 0 ? static_cast<float>(lineCount - 1) * step + lineHeight : 0.0f;
+  const float ay = AlignY(request.alignment), ax = AlignX(request.alignment);
+  const float blockTop = request.box.yMax() - (request.box.height - blockHeight) * ay;
+  const float ascent = request.primary->ascent();
+  result.height = blockHeight;
+
+  result.metrics.characters.resize(chars.size());
+  for (int k = 0; k < n; ++k)
+    result.metrics.characters[static_cast<size_t>(k)].byteOffset = chars[static_cast<size_t>(k)].byteOffset;
+  int visibleCount = n;
+  for (int lineIndex = 0; lineIndex < lineCount; ++lineIndex) {
+    const Line& line = lines[static_cast<size_t>(lineIndex)];
+    const float top = blockTop - static_cast<float>(lineIndex) * step;
+    result.metrics.lines.push_back({top, lineHeight, line.from});
+    result.width = std::max(result.width, line.inkWidth);
+    const float offset = request.box.xMin() + (request.box.width - line.inkWidth) * ax;
+    float x = 0;
+    int prev = -1;
+    for (int k = line.from; k < line.visibleEnd; ++k) {
       const Measured& c = m[static_cast<size_t>(k)];
       TextCharInfo& info = result.metrics.characters[static_cast<size_t>(k)];
       if (!c.drawn) {
@@ -307,9 +401,57 @@ TextLayout LayOutText(const TextLayoutRequest& request) {
       }
       x += c.advance;
     }
+    if (!line.ellipsis) continue;
+    // The cut characters sit, zero wide, where the ellipsis begins.
+    for (int k = line.visibleEnd; k < line.to; ++k)
+      result.metrics.characters[static_cast<size_t>(k)].cursorX = offset + x;
+    const std::optional<Color> colour =
+        line.visibleEnd > line.from ? chars[static_cast<size_t>(line.visibleEnd - 1)].color : std::nullopt;
+    for (const auto& [cp, font] : ellipsis) {
+      PlacedGlyph g;
+      g.codepoint = cp;
+      g.charIndex = line.visibleEnd;
+      g.font = font;
+      g.x = offset + x;
+      g.lineTop = top;
+      g.baseline = top - ascent;
+      g.color = colour;
+      result.glyphs.push_back(g);
+      x += fonts[font]->Advance(cp);
+    }
+    if (lineIndex == lineCount - 1) visibleCount = line.visibleEnd;
   }
-  result.metrics.visibleCharacterCount = n;
+  result.metrics.visibleCharacterCount = visibleCount;
   return result;
+}
+
+FittedText LayOutToFit(TextLayoutRequest request, int pixelSize, int minPixelSize, const FaceSource& faces) {
+  const int floor = std::clamp(minPixelSize, 1, std::max(pixelSize, 1));
+  auto layOut = [&](int size, bool ellipsize) {
+    const FacesAtSize f = faces(size);
+    request.primary = f.primary;
+    request.fallback = f.fallback;
+    request.ellipsize = ellipsize;
+    return FittedText{LayOutText(request), size};
+  };
+  FittedText best = layOut(pixelSize, false);
+  if (request.box.width <= 0 || request.box.height <= 0 || best.layout.Fits(request.box)) return best;
+  // Sizes fit from the floor up to some size and not above it (the text only grows with its size): the largest
+  // that fits is found in a few layouts, each of which may open the faces at another size.
+  int lo = floor, hi = pixelSize - 1;
+  std::optional<FittedText> fitting;
+  while (lo <= hi) {
+    const int mid = lo + (hi - lo + 1) / 2;
+    FittedText at = layOut(mid, false);
+    if (at.layout.Fits(request.box)) {
+      fitting = std::move(at);
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  if (fitting) return std::move(*fitting);
+  return layOut(floor, true);
 }
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/page_indicator.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/row_layout.h"
 #include "engine/ui/scroll_pager.h"
 #include "engine/ui/text.h"
 
@@ -24,6 +26,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("scaler", &Canvas::scaler)
       .Field("receivesInput", &Canvas::receivesInput)
+      .Field("overrideSorting", &Canvas::overrideSorting)
       .Field("worldCamera", &Canvas::worldCamera);
   registry.Register<Image>("Image")
       .Field("sprite", &Image::sprite_)
@@ -36,6 +39,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Field("alignment", &Text::alignment)
       .Field("lineSpacing", &Text::lineSpacing)
       .Field("wrap", &Text::wrap)
+      .Field("shrinkToFit", &Text::shrinkToFit)
+      .Field("minFontSize", &Text::minFontSize)
+      .Field("outlineWidth", &Text::outlineWidth)
+      .Field("outlineColor", &Text::outlineColor)
       .Field("color", &Text::color_)
       .Field("raycastTarget", &Text::raycastTarget);
   registry.Register<Button>("Button")
@@ -46,6 +53,12 @@ void RegisterUiComponents(ComponentRegistry& registry) {
       .Field("pressedColor", &Button::pressedColor)
       .Field("disabledColor", &Button::disabledColor)
       .Method("Click", &Button::Click);
+  registry.Register<PageIndicator>("PageIndicator")
+      .Field("pager", &PageIndicator::pager)
+      .Field("dot", &PageIndicator::dot)
+      .Field("currentDot", &PageIndicator::currentDot)
+      .Field("dotSize", &PageIndicator::dotSize);
+  registry.Register<RowLayout>("RowLayout").Field("spacing", &RowLayout::spacing);
   registry.Register<ScrollPager>("ScrollPager")
       .Field("content", &ScrollPager::content)
       .Field("startingPage", &ScrollPager::startingPage)

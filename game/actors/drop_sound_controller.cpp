@@ -10,6 +10,19 @@ namespace game {
 namespace {
 constexpr const char* kCanDropSoundCall = "CanDropSoundInvoke";
 constexpr const char* kVolumeResetRoutine = "_ResetVolume";
+
+engine::Vec2 VelocityOf(const engine::Rigidbody2D* body) {
+  return body ? body->velocity() : engine::Vec2{};
+}
+
+// How hard the contact struck: the speed it took out of the two bodies, never more than their speed before it. A
+// landing loses its fall (a bounce counts once), while a body rolling or sliding over the seam between two blocks
+// begins a new contact at full speed and loses next to nothing: judged by the plain relative speed, every seam of
+// a row of blocks was a thump.
+float ImpactSpeed(const engine::Collision& collision, const engine::Rigidbody2D* self) {
+  const engine::Vec2 now = VelocityOf(collision.rigidbody.get()) - VelocityOf(self);
+  return std::min(collision.relativeSpeed(), (collision.relativeVelocity - now).length());
+}
 }  // namespace
 
 void DropSoundController::Start() {
@@ -34,13 +47,19 @@ void DropSoundController::ClearPreventArrangeSound() {
 void DropSoundController::OnCollisionEnter(const engine::Collision& collision) {
   engine::AudioSource* source = dropAS.get();
   if (!source || !source->enabled() || !dropSoundEnabled || !canDropSound) return;
-  const float speed = collision.relativeSpeed();
+  const float speed =
+      ImpactSpeed(collision, collision.thisCollider ? collision.thisCollider->attachedRigidbody() : nullptr);
   if (speed <= minimumSoundVelocity) return;
 
   StopRoutine(kVolumeResetRoutine);
   if (!dropSounds.empty()) {
-    const int pick = engine::Engine::Current().random().Range(0, static_cast<int>(dropSounds.size()));
-    source->SetClip(dropSounds[static_cast<size_t>(pick)].path);
+    // A single sound takes no draw: the game's one generator also spins the bombs and turns the blasts, and a draw
+    // spent on a choice that cannot differ would change every later one (and with them the recorded wins).
+    const size_t pick =
+        dropSounds.size() == 1
+            ? 0
+            : static_cast<size_t>(engine::Engine::Current().random().Range(0, static_cast<int>(dropSounds.size())));
+    source->SetClip(dropSounds[pick].path);
   }
   source->SetVolume(std::clamp(maximumVolume * speed / maximumSoundVelocity, 0.0f, 1.0f));
   const auto& clip = source->clip();

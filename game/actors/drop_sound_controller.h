@@ -1,7 +1,9 @@
 #pragma once
-// The thump of a falling body (monsters included): each solid contact faster than minimumSoundVelocity plays one of
-// dropSounds on dropAS, at a volume that grows with the contact speed up to the source's own volume at
-// maximumSoundVelocity, and then rests for pauseBetweenSound.
+// The thump of a falling body (monsters included): each solid contact that strikes faster than minimumSoundVelocity
+// plays one of dropSounds on dropAS, at a volume that grows with the speed up to the source's own volume at
+// maximumSoundVelocity, and then rests for pauseBetweenSound. The speed is what the contact took out of the bodies
+// (at most their speed before it): a straight landing counts its whole fall, a body rolling or sliding over the
+// seams of a row of blocks counts nearly nothing and stays quiet.
 //
 // It keeps silent for the first 1.5 s of its life while preventArrangeSound is set, so that a level settling into
 // place at its start is not a drum roll. It must never leave the source at a contact's volume: the source's own

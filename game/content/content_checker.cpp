@@ -25,6 +25,9 @@
 #include "game/clips/clip_text.h"
 #include "game/clips/movie_clip_base.h"
 #include "game/clips/static_movie_clip.h"
+#include "game/decor/decor_animation_controller.h"
+#include "game/decor/rag_animator_script.h"
+#include "game/decor/rag_controller.h"
 #include "game/shell/init_game.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +71,10 @@ const std::vector<ClipNeed> kClipNeeds = [] {
       {"tutorialHand", "first", 1, "the hand at rest"},
       {"tutorialHand", "wholeHandFrame", 1, "the hand shown whole"},
       {"tutorialHand", "touch", 1, "the hand's tap"},
+      {"flyingThing", "onlyOneAnimation", 1, "a flying thing's flight"},
+      {"blob", "stand", 1, "a blob's idle wobble"},
+      {"blob", "signal", 1, "a blob's idle signal"},
+      {"blob", "burst_start", 6, "the burst pushes at frame 5"},
   };
   for (const char* monster : {"monster1", "monster2", "monster3"}) {
     for (const char* sequence : kMonsterSequences)
@@ -75,6 +82,14 @@ const std::vector<ClipNeed> kClipNeeds = [] {
   }
   return needs;
 }();
+
+// "Root/Child/Leaf" of an object in the file it was built from.
+std::string ObjectPath(const engine::SceneObject& object) {
+  std::string path = object.name();
+  for (const engine::SceneObject* p = object.parent(); p; p = p->parent())
+    path = p->name() + "/" + path;
+  return path;
+}
 
 // The resource path of a content file: its path below the content folder without the extension.
 std::string ResourcePath(const std::string& contentPath) {
@@ -93,6 +108,7 @@ std::vector<std::string> ContentChecker::Run() {
   CheckCredits();
   CheckMixer();
   CheckPictureSources();
+  CheckAtlasPlaces();
   CheckRigs();
   return problems_;
 }
@@ -128,8 +144,10 @@ void ContentChecker::CheckScenes() {
     try {
       engine_.loader().CheckScene(scene.file);
       std::vector<engine::SceneObject*> tops = engine_.loader().BuildScene(scene.file);
-      for (engine::SceneObject* top : tops)
+      for (engine::SceneObject* top : tops) {
         CheckClipRigs(scene.file, *top);
+        CheckDecorSequences(scene.file, *top);
+      }
       for (engine::SceneObject* top : tops)
         engine_.world().Destroy(*top);
       engine_.world().FlushDestroyed();
@@ -144,13 +162,60 @@ void ContentChecker::CheckScenes() {
 void ContentChecker::CheckClipRigs(const std::string& file, const engine::SceneObject& object) {
   const bool isClip = object.GetComponent<MovieClipBase>() || object.GetComponent<StaticMovieClip>();
   if (isClip && !BaseActor::FindMainChild(object)) {
-    std::string path = object.name();
-    for (const engine::SceneObject* p = object.parent(); p; p = p->parent())
-      path = p->name() + "/" + path;
-    Problem(file + ": object '" + path + "': a clip object needs a child whose name occurs in its own (its rig)");
+    Problem(file + ": object '" + ObjectPath(object) +
+            "': a clip object needs a child whose name occurs in its own (its rig)");
   }
   for (const engine::SceneObject* child : object.children())
     CheckClipRigs(file, *child);
+}
+
+const std::set<std::string>* ContentChecker::SequencesOfRig(const engine::SceneObject& clipObject) {
+  const engine::SceneObject* rig = BaseActor::FindMainChild(clipObject);
+  if (!rig) return nullptr;  // reported by CheckClipRigs
+  auto [at, added] = rigSequences_.try_emplace(rig->name());
+  if (added) {
+    // A clip without a text, or a broken one, is reported with the rigs; it has no sequences to check against.
+    if (const auto text = engine_.resources().LoadText("movieClips/" + rig->name())) {
+      if (const std::optional<MovieClipData> data = ParseClipText(*text, rig->name(), nullptr)) {
+        std::set<std::string> names;
+        for (const auto& [name, sequence] : data->_sequences)
+          names.insert(name);
+        at->second = std::move(names);
+      }
+    }
+  }
+  return at->second ? &*at->second : nullptr;
+}
+
+// A decor prop plays the sequences it names on its own rig, and a rag group plays its own on every rag. A name the
+// clip lacks plays nothing at all, and a rag group whose gust never starts waits for its end for ever.
+void ContentChecker::CheckDecorSequences(const std::string& file, const engine::SceneObject& object) {
+  auto check = [&](const engine::SceneObject& prop, const std::vector<std::string>& names) {
+    const std::set<std::string>* sequences = SequencesOfRig(prop);
+    if (!sequences) return;
+    for (const std::string& name : names) {
+      if (!sequences->contains(name)) {
+        Problem(file + ": object '" + ObjectPath(prop) + "': the decor plays the sequence \"" + name +
+                "\", which its clip \"" + BaseActor::FindMainChild(prop)->name() + "\" does not have");
+      }
+    }
+  };
+  if (const auto* decor = object.GetComponent<DecorAnimationController>()) {
+    if (!decor->infinite) {
+      check(object, decor->animationNames);
+    } else if (decor->useForInfiniteFirstSpecifiedAnimation && !decor->animationNames.empty()) {
+      check(object, {decor->animationNames.front()});
+    } else {
+      check(object, {std::string(DecorAnimationController::kInfiniteSequence)});
+    }
+  }
+  if (const auto* group = object.GetComponent<RagAnimatorScript>()) {
+    for (const engine::SceneObject* child : object.children()) {
+      if (child->GetComponent<RagController>()) check(*child, group->animationNames);
+    }
+  }
+  for (const engine::SceneObject* child : object.children())
+    CheckDecorSequences(file, *child);
 }
 
 void ContentChecker::CheckTemplates() {
@@ -158,6 +223,7 @@ void ContentChecker::CheckTemplates() {
     const std::string name = fs::path(file).lexically_relative("templates").replace_extension().generic_string();
     try {
       engine::SceneObject& root = engine_.loader().BuildTemplate(name);
+      CheckDecorSequences(file, root);
       engine_.world().Destroy(root);
       engine_.world().FlushDestroyed();
     } catch (const engine::ContentError& e) {
@@ -302,6 +368,41 @@ void ContentChecker::CheckPictureSources() {
     for (const std::string& path : missing) {
       Problem(file + ": the picture \"" + path + "\" has no source in the content folder (" +
               fs::path(path).replace_extension(".svg").generic_string() + " or the PNG itself)");
+    }
+  }
+}
+
+void ContentChecker::CheckAtlasPlaces() {
+  const fs::path root = engine_.resources().contentRoot();
+  std::vector<std::string> files = FilesUnder("scenes", ".json");
+  const std::vector<std::string> templates = FilesUnder("templates", ".json");
+  files.insert(files.end(), templates.begin(), templates.end());
+  for (const std::string& file : files) {
+    std::error_code ec;
+    if (!fs::exists(root / file, ec)) continue;  // made by the build, with the atlas it was made from
+    const std::optional<nlohmann::json> json = JsonForASecondLook(root / file);
+    if (!json) continue;  // reported with the scenes and templates
+    std::set<std::string> named;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+      if (j.is_object()) {
+        const auto texture = j.find("texture");
+        if (texture != j.end() && texture->is_string() && texture->get<std::string>().starts_with("atlas/")) {
+          const auto name = j.find("name");
+          named.insert(name != j.end() && name->is_string() ? name->get<std::string>() : texture->get<std::string>());
+        }
+      }
+      if (j.is_structured()) {
+        for (const auto& item : j)
+          walk(item);
+      }
+    };
+    walk(*json);
+    for (const std::string& sprite : named) {
+      const std::string clip = sprite.substr(0, sprite.find('_'));
+      Problem(file + ": the atlas sprite \"" + sprite +
+              "\" is named by its place on an atlas page, which moves whenever the atlas is packed again; use the "
+              "template clips/" +
+              clip + ", which the build remakes with every atlas");
     }
   }
 }

@@ -7,6 +7,9 @@
 // It runs on an engine of its own (headless, with a throwaway data folder), builds objects only to check them and
 // destroys them again, and never writes to the content.
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,10 @@ class ContentChecker {
  private:
   void CheckScenes();
   void CheckClipRigs(const std::string& file, const engine::SceneObject& object);
+  // Every sequence a decor prop or a rag group plays is a sequence of the clip it plays it on.
+  void CheckDecorSequences(const std::string& file, const engine::SceneObject& object);
+  // The sequence names of the clip a clip object plays, or nullptr when it has no rig or no readable clip text.
+  const std::set<std::string>* SequencesOfRig(const engine::SceneObject& clipObject);
   void CheckTemplates();
   void CheckAnimations();
   void CheckCutScenes();
@@ -37,6 +44,10 @@ class ContentChecker {
   // rasterises, or the PNG itself. The build's own copy does not count: it would hide a deleted source until the
   // next clean build.
   void CheckPictureSources();
+  // No scene or template of the content folder names an atlas sprite by its place on a page: only the rig
+  // templates the build makes from the atlas index may, so that a sprite stays bound to its picture through every
+  // repack of the atlas.
+  void CheckAtlasPlaces();
   // Every clip rig (a template with a clip player) has a clip text that parses, and every atlas sprite a template
   // names has its SVG under art/clips/ in the content folder.
   void CheckRigs();
@@ -49,6 +60,7 @@ class ContentChecker {
 
   engine::Engine& engine_;
   std::vector<std::string> problems_;
+  std::map<std::string, std::optional<std::set<std::string>>> rigSequences_;  // by clip name
 };
 
 }  // namespace game

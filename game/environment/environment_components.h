@@ -1,5 +1,5 @@
 #pragma once
-// Level backgrounds and the moon and sun markers.
+// Level backgrounds, the moon and sun markers, and the weather (rain, lightning, leaves, meteors).
 namespace engine {
 class ComponentRegistry;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_world.h"
+#include "game/actors/line_of_sight.h"
 #include "game/level/cannon_ball_controller.h"
 #include "game/level/random_sound.h"
 #include "game/shell/constants.h"
@@ -21,20 +22,6 @@ uint32_t LineOfSightMask() {
 bool TakesNoPush(const engine::SceneObject& o) {
   for (const char* tag : {"Monster", "CannonBall", "Barrel", "ChainLink", "MonstersBox", "BossMonster"}) {
     if (o.CompareTag(tag)) return true;
-  }
-  return false;
-}
-
-// Some explosion point of the actor is reached by a ray from the centre that meets nothing, or meets this very
-// collider first.
-bool Seen(const engine::PhysicsWorld& physics, engine::Vec2 center, const BaseActor& actor,
-          const engine::Collider& collider, uint32_t mask) {
-  for (const engine::Vec3& local : actor.GetPointsForExplosion()) {
-    const engine::Vec2 to = actor.transform().TransformPoint(local.xy()) - center;
-    const float distance = to.length();
-    if (distance <= 1e-6f) return true;  // nothing can stand between the centre and itself
-    const auto hit = physics.Raycast(center, to * (1 / distance), distance, mask);
-    if (!hit || hit->collider == &collider) return true;
   }
   return false;
 }
@@ -76,7 +63,7 @@ void ExplosionController::KillAround() {
     if (o.CompareTag("CannonBall")) {
       if (const auto* ball = o.GetComponent<CannonBallController>(); ball && ball->redBomb) continue;
     }
-    if (!Seen(*physics, center, *actor, *collider, mask)) continue;
+    if (!ActorInSight(*physics, center, *actor, *collider, mask)) continue;
     if (!o.CompareTag("Sharp")) hit.emplace_back(actor);
     if (auto* body = o.GetComponent<engine::Rigidbody2D>(); body && !TakesNoPush(o))
       body->AddImpulse((o.transform().position().xy() - center) * pushPower);

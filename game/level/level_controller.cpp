@@ -11,10 +11,13 @@
 #include "engine/scene/component_registry.h"
 #include "engine/tween/tween.h"
 #include "game/actors/fire_controller.h"
+#include "game/actors/flying_thing.h"
 #include "game/actors/monstr_controller.h"
 #include "game/actors/piece_controller.h"
 #include "game/clips/static_movie_clip.h"
+#include "game/decor/decor_animation_controller.h"
 #include "game/environment/moon_dummy.h"
+#include "game/environment/rain_controller.h"
 #include "game/environment/sun_dummy.h"
 #include "game/level/cannon_ball_controller.h"
 #include "game/level/cannon_controller.h"
@@ -24,6 +27,7 @@
 #include "game/menus/message_box_controller.h"
 #include "game/menus/panel_base.h"
 #include "game/menus/pause_menu_controller.h"
+#include "game/services/game_event_manager.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/init_game.h"
@@ -41,6 +45,7 @@ namespace {
 
 constexpr float kCannonUnlockDelay = 0.3f;
 constexpr int kPerLevelOrderBase = -30000;
+constexpr int kFlyingThingsOrderBase = 10000;  // in front of everything else drawn on their layer
 constexpr int kMonstersPerBox = 4;
 constexpr float kNightSkyEnlargement = 1.05f;
 constexpr double kLoopFadeStep = 0.03;
@@ -101,6 +106,7 @@ void LevelController::Awake() {
   GameManager::openedLevelType = eliminatorLevel ? OPENED_LEVEL::ELIMINATOR : OPENED_LEVEL::CANNON;
 
   isSunriseStarted = false;
+  FlyingThingController::order = kFlyingThingsOrderBase;
   StaticMovieClip::orderStatic = kPerLevelOrderBase;
   PieceController::order = kPerLevelOrderBase;
   MonstrController::order = kPerLevelOrderBase;
@@ -205,7 +211,12 @@ void LevelController::StartAmbientAndMusic() {
     const engine::AssetPath& clip = *clips[static_cast<int>(ambientType)];
     if (!clip.empty()) ambient->SetClip(std::string_view(clip.path));
   }
+  if (ambientType == AmbientType::RAIN) StartRain();
   StartLoop(Loop::Ambient);
+  // One torch's crackle is enough: several would only stack the same loop louder.
+  if (engine::SceneObject* torch = Engine().world().FindWithTag("Torch")) {
+    if (DecorAnimationController* decor = torch->GetComponent<DecorAnimationController>()) decor->PlayInfiniteSound();
+  }
   InitGame* root = InitGame::Instance.get();
   if (bossLevel) {
     State() = GameState::BOSS_LEVEL;
@@ -213,6 +224,22 @@ void LevelController::StartAmbientAndMusic() {
     if (root) root->PlayMusic(MusicType::CommonLevel, true);
     State() = GameState::LEVEL;
   }
+}
+
+void LevelController::StartRain() {
+  const std::string& scene = Scenes().activeSceneName();
+  // The rain waits inactive in the scene: only a rainy level wakes it.
+  for (engine::SceneObject* top : Engine().world().SceneRoots()) {
+    if (top->tag() != "Rain") continue;
+    top->SetActive(true);
+    if (RainController* rain = top->GetComponent<RainController>()) {
+      rain->InitRain();
+    } else {
+      engine::log::Error("level \"{}\": the object \"{}\" tagged \"Rain\" has no RainController", scene, top->name());
+    }
+    return;
+  }
+  engine::log::Warn("level \"{}\": its ambience is rain but no top object is tagged \"Rain\"", scene);
 }
 
 void LevelController::SetNotificationHandlers(bool add) {
@@ -519,6 +546,7 @@ void LevelController::CheckForLevelStuckActual() {
   }
   LockCannon();
   SetLevelPaused(true, true);
+  GameEventManager::SendEvent(GameEvents::STUCK_ON_1_19_LEVEL);
   Post(Constants::PAUSE_COUNTER_NOTIFY);
 }
 

@@ -144,6 +144,8 @@ class LevelController : public engine::Component {
 
   void FindBackgrounds();
   void StartAmbientAndMusic();
+  // Wakes the first top object tagged "Rain" and starts its rain (a level whose ambience is rain).
+  void StartRain();
   void ShowPauseMenu(bool dropDown);
   void LockCannon();
   void CanControlCannon();

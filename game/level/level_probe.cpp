@@ -11,6 +11,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "game/actors/barrel_controller.h"
+#include "game/actors/batut_controller.h"
+#include "game/actors/blob.h"
+#include "game/actors/button_level_controller.h"
 #include "game/actors/destroying_brick_wall_controller.h"
 #include "game/actors/destroying_dynamic_object_controller.h"
 #include "game/actors/monster_box_controller.h"
@@ -50,6 +53,10 @@ TargetKind KindOf(const BaseActor& actor) {
   if (auto* barrel = dynamic_cast<const BarrelController*>(&actor)) return {"barrel", barrel->_isDying};
   if (auto* bomb = dynamic_cast<const CannonBallController*>(&actor))
     return {"bomb", bomb->_isDying || bomb->IsIgnited()};
+  // Things that do their work when a bomb lands on them or a tap finds them, not when they break: a trampoline
+  // throws the bomb on, a blob bursts under the tap that fires the shot.
+  if (dynamic_cast<const BatutController*>(&actor)) return {"trampoline", false};
+  if (auto* blob = dynamic_cast<const BlobController*>(&actor)) return {"blob", blob->_blobed};
   return {};
 }
 
@@ -107,6 +114,10 @@ nlohmann::json LevelProbe::Report(const engine::World& world) const {
     if (!kind.name || kind.spent) continue;
     targets.push_back({{"kind", kind.name}, {"at", Point(actor->object())}});
     if (auto* glass = dynamic_cast<const DestroyingDynamicObjectController*>(actor)) cracks += glass->_currentFrame;
+  }
+  // A level button is no actor, but a bomb on it is how a button level is played.
+  for (const ButtonLevelController* button : world.FindObjectsOfType<ButtonLevelController>()) {
+    if (!button->_isPressed) targets.push_back({{"kind", "button"}, {"at", Point(button->object())}});
   }
   if (auto spot = WaitingHandSpot(world)) targets.push_back({{"kind", "hand"}, {"at", Point(spot->x, spot->y)}});
   out["targets"] = std::move(targets);

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween.h"
+#include "game/environment/rain_controller.h"
 #include "game/level/cannon_controller.h"
 #include "game/level/level_controller.h"
 #include "game/level/level_ui_controller.h"
@@ -75,6 +76,9 @@ void LevelController::BacksDay() {
   _isSunrising = true;
   if (engine::SpriteRenderer* r = _backDayRenderer.get()) r->SetEnabled(true);
   if (engine::SpriteRenderer* r = _skyDayRenderer.get()) r->SetEnabled(true);
+  if (engine::SceneObject* rain = _rainObject.get()) {
+    if (RainController* controller = rain->GetComponent<RainController>()) controller->DisappearRain();
+  }
   CallLater("_ShowWinPanel", pauseAfterStartBackLightBeforeWinPanel, [this] { ShowWinPanel(); });
 }
 
@@ -107,6 +111,11 @@ void LevelController::SkipWinProcess() {
   StopLoop(Loop::Ambient);
   StopLoop(Loop::Fire);
   StopLoop(Loop::Win);
+  // The sunrise's own sound rides on the sun (it starts as the sun shows); it fades with the show it belongs to.
+  if (engine::SceneObject* sun = _theSun.get()) {
+    if (engine::AudioSource* dawn = sun->GetComponent<engine::AudioSource>())
+      StartRoutine(FadeLoop(dawn), "_FadeSunrise");
+  }
   ShowWinPanel();
 }
 

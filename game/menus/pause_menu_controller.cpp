@@ -1,11 +1,14 @@
 #include "game/menus/pause_menu_controller.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "game/level/level_controller.h"
 #include "game/level/level_ui_controller.h"
@@ -29,18 +32,41 @@ void SetShown(engine::SceneObject* object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
+// A whole positive number and nothing else, or 0.
+int PositiveNumber(std::string_view text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && value > 0 ? value : 0;
+}
+
+// The level being played, by its scene's name ("2-15", "E7"). The stored current level is not it when the level was
+// started directly without the debug switch (only then does it become the current one); the store answers only for
+// a scene not named like a level.
+std::string LevelLabel(bool eliminator) {
+  const std::string& scene = Scenes().activeSceneName();
+  auto& store = Store();
+  if (eliminator) {
+    int number = scene.starts_with('E') ? PositiveNumber(std::string_view(scene).substr(1)) : 0;
+    if (number == 0) number = store.GetInt(Constants::CURRENT_LEVEL_ELIMINATOR_KEY);
+    return "- " + std::to_string(number) + " -";
+  }
+  const size_t dash = scene.find('-');
+  if (dash != std::string::npos) {
+    const int room = PositiveNumber(std::string_view(scene).substr(0, dash));
+    const int level = PositiveNumber(std::string_view(scene).substr(dash + 1));
+    if (room > 0 && level > 0) return std::to_string(room) + "-" + std::to_string(level);
+  }
+  return std::to_string(store.GetInt(Constants::CURRENT_ROOM)) + "-" +
+         std::to_string(store.GetInt(Constants::CURRENT_LEVEL_KEY));
+}
+
 }  // namespace
 
 void PauseMenuController::Start() {
   InitPanel();
   if (!LevelController::levelController) return;
-  auto& store = Store();
-  if (engine::Text* label = _numLevel.get()) {
-    label->text = LevelController::levelController->eliminatorLevel
-                      ? "- " + std::to_string(store.GetInt(Constants::CURRENT_LEVEL_ELIMINATOR_KEY)) + " -"
-                      : std::to_string(store.GetInt(Constants::CURRENT_ROOM)) + "-" +
-                            std::to_string(store.GetInt(Constants::CURRENT_LEVEL_KEY));
-  }
+  if (engine::Text* label = _numLevel.get())
+    label->text = LevelLabel(LevelController::levelController->eliminatorLevel);
   MakeSkipPressable();
   if (InitGame* root = InitGame::Instance.get()) root->SetMusicAndSoundFromSettings();
   GameManager::ValidateMusicSoundButtons(musicButton.get(), soundButton.get());

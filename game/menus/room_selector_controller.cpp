@@ -217,6 +217,32 @@ void RoomSelectorController::Update() {
   }
   if (engine::SceneObject* button = buttonVideoBoss.get())
     button->SetActive(_videoInBuild && StoredRoomState(CurrentPage() + 1) == RoomState::PASSED);
+  ShowArrows();
+}
+
+void RoomSelectorController::ShowArrows() {
+  const engine::ScrollPager* p = pager.get();
+  const int page = CurrentPage(), pages = p ? p->pageCount() : 1;
+  if (engine::SceneObject* arrow = previousRoomButton.get()) arrow->SetActive(page > 0);
+  if (engine::SceneObject* arrow = nextRoomButton.get()) arrow->SetActive(page + 1 < pages);
+}
+
+void RoomSelectorController::PreviousRoomPressed() {
+  StepRoom(-1);
+}
+
+void RoomSelectorController::NextRoomPressed() {
+  StepRoom(1);
+}
+
+void RoomSelectorController::StepRoom(int by) {
+  engine::ScrollPager* p = pager.get();
+  if (!p || !InputEnabled() || _selfMoving || p->selfMoving) return;
+  const int target = CurrentPage() + by;
+  if (target < 0 || target >= p->pageCount()) return;
+  p->GoToPage(target);
+  GameManager::PlaySound(roomControllerAS.get());
+  ShowArrows();
 }
 
 void RoomSelectorController::RoomPressed() {

@@ -7,6 +7,9 @@
 // posted one, so a second tap during the fade finds nothing to press. It must never let a tap through while its input
 // is off (rc), while the pager glides or during the first PAUSE_BEFORE_ACTIVE_SCREEN seconds. A room the build has
 // no levels for says it is coming soon and cannot be entered, whatever the store holds for it.
+//
+// Two arrow buttons beside the picture step to the previous and the next room, with the room-change sound; each is
+// shown only where there is a room to go to, so the screen says there is more to see without a swipe.
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -31,6 +34,8 @@ class RoomSelectorController : public engine::Component {
   engine::Ref<engine::Canvas> rc;  // its receivesInput is the screen's input switch
   engine::Ref<engine::SceneObject> buttonVideoBoss;
   engine::Ref<engine::AudioSource> roomControllerAS;
+  engine::Ref<engine::SceneObject> previousRoomButton;
+  engine::Ref<engine::SceneObject> nextRoomButton;
   bool hasNewLevelsComing = false;
 
   void Start() override;
@@ -40,6 +45,8 @@ class RoomSelectorController : public engine::Component {
   void BackButtonPressed();
   void RoomPressed();
   void PlayBossVideo();
+  void PreviousRoomPressed();
+  void NextRoomPressed();
   // Shows a room page (a child of containerWithMonsters) in the state.
   void SetRoomState(engine::SceneObject* room, RoomState roomState);
   void InitRoomsHandler(engine::SceneObject* sender);
@@ -55,6 +62,9 @@ class RoomSelectorController : public engine::Component {
   bool TapOnPicture() const;
   void NextScreen();
   void PlayChangingRoomSound();
+  // Glides `by` pages on, with the room-change sound; nothing while input is off or the screen moves itself.
+  void StepRoom(int by);
+  void ShowArrows();
 
   bool _canEnterARoom = false;
   bool _selfMoving = false;

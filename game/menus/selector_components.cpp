@@ -23,10 +23,14 @@ void RegisterSelectorComponents(engine::ComponentRegistry& registry) {
       .Field("rc", &RoomSelectorController::rc)
       .Field("buttonVideoBoss", &RoomSelectorController::buttonVideoBoss)
       .Field("roomControllerAS", &RoomSelectorController::roomControllerAS)
+      .Field("previousRoomButton", &RoomSelectorController::previousRoomButton)
+      .Field("nextRoomButton", &RoomSelectorController::nextRoomButton)
       .Field("hasNewLevelsComing", &RoomSelectorController::hasNewLevelsComing)
       .Method("BackButtonPressed", &RoomSelectorController::BackButtonPressed)
       .Method("RoomPressed", &RoomSelectorController::RoomPressed)
-      .Method("PlayBossVideo", &RoomSelectorController::PlayBossVideo);
+      .Method("PlayBossVideo", &RoomSelectorController::PlayBossVideo)
+      .Method("PreviousRoomPressed", &RoomSelectorController::PreviousRoomPressed)
+      .Method("NextRoomPressed", &RoomSelectorController::NextRoomPressed);
 
   registry.Register<LevelSelectorController>("LevelSelectorController")
       .Field("levelButtons20", &LevelSelectorController::levelButtons20)

@@ -2,10 +2,12 @@
 
 #include "engine/core/engine.h"
 #include "game/actors/fire_controller.h"
+#include "game/actors/flying_thing.h"
 #include "game/actors/monstr_controller.h"
 #include "game/actors/piece_controller.h"
 #include "game/clips/animations_storage.h"
 #include "game/clips/static_movie_clip.h"
+#include "game/environment/meteors_creator_controller.h"
 #include "game/level/cannon_ball_controller.h"
 #include "game/level/level_controller.h"
 #include "game/level/level_ui_controller.h"
@@ -66,6 +68,7 @@ void ResetStatics() {
   LevelController::resetCounter = 0;
   LevelUIController::pauseButtonHide = false;
   PauseMenuController::shakeResetAndSkipButtons = false;
+  MeteorsCreatorController::Instance = nullptr;
 
   // The sorting-order counters a level starts from its own base.
   StaticMovieClip::orderStatic = 0;
@@ -73,6 +76,7 @@ void ResetStatics() {
   MonstrController::order = 0;
   CannonBallController::order = 0;
   FireController::order = 0;
+  FlyingThingController::order = 0;
 }
 
 void ResetStaticsWhenTheEngineEnds() {

@@ -2,7 +2,9 @@
 // fresh data folder, as a player would start the level directly, and must end won with the medal.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,57 @@ std::vector<std::string> LevelScenes() {
   return names;
 }
 
+// The object kinds a level scene places: every template it names, at any depth.
+void CollectKinds(const nlohmann::json& node, std::set<std::string>& kinds) {
+  if (node.is_object()) {
+    if (auto t = node.find("template"); t != node.end() && t->is_string()) kinds.insert(t->get<std::string>());
+    for (const auto& [key, value] : node.items())
+      CollectKinds(value, kinds);
+  } else if (node.is_array()) {
+    for (const auto& value : node)
+      CollectKinds(value, kinds);
+  }
+}
+
+// The fewest levels, picked greedily in level order, that together place every kind of object any level places.
+// Under the sanitizers a replay costs seconds, and they look for faults in code, which a kind's code shows in one
+// level as well as in all of them; the release run still plays every recording.
+std::vector<std::string> LevelsCoveringEveryKind(const std::vector<std::string>& levels) {
+  std::vector<std::set<std::string>> kinds;
+  std::set<std::string> missing;
+  for (const std::string& level : levels) {
+    std::ifstream in(fs::path(GRUMBLENOOK_CONTENT_DIR) / "scenes" / (level + ".json"));
+    kinds.emplace_back();
+    CollectKinds(nlohmann::json::parse(in, nullptr, false), kinds.back());
+    missing.insert(kinds.back().begin(), kinds.back().end());
+  }
+  std::vector<std::string> picked;
+  while (!missing.empty()) {
+    size_t best = 0, bestNew = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const auto fresh = static_cast<size_t>(std::count_if(
+          kinds[i].begin(), kinds[i].end(), [&](const std::string& k) { return missing.count(k) > 0; }));
+      if (fresh > bestNew) best = i, bestNew = fresh;
+    }
+    picked.push_back(levels[best]);
+    for (const std::string& k : kinds[best])
+      missing.erase(k);
+  }
+  std::sort(picked.begin(), picked.end(), [&](const std::string& a, const std::string& b) {
+    return std::find(levels.begin(), levels.end(), a) < std::find(levels.begin(), levels.end(), b);
+  });
+  return picked;
+}
+
+std::vector<std::string> LevelsToReplay() {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool sanitized = true;
+#else
+  constexpr bool sanitized = false;
+#endif
+  return sanitized ? LevelsCoveringEveryKind(LevelScenes()) : LevelScenes();
+}
+
 class ReplayTest : public ::testing::TestWithParam<std::string> {};
 
 // The recording is the proof of the level's medal: it must win with no more bombs than the medal allows, and the
@@ -62,7 +115,7 @@ TEST_P(ReplayTest, TheRecordedShotsWinTheLevelWithItsMedal) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ReplayTest, ::testing::ValuesIn(LevelScenes()),
+INSTANTIATE_TEST_SUITE_P(Levels, ReplayTest, ::testing::ValuesIn(LevelsToReplay()),
                          [](const ::testing::TestParamInfo<std::string>& param) {
                            std::string name = "Level" + param.param;
                            std::replace(name.begin(), name.end(), '-', '_');

@@ -13,6 +13,7 @@ namespace {
 
 using engine::AudioGroup;
 using testing_support::AudioRig;
+using testing_support::kFrame;
 using testing_support::SilentClip;
 
 engine::AudioSettings Device(std::string name) {
@@ -109,12 +110,14 @@ TEST(AudioDeviceTest, AnOpenDeviceIsToldWhatEverySourceIs) {
   };
   check(music, true, false);
   check(sound, true, false);
-  EXPECT_FLOAT_EQ(rig.audio.Rendered(music)->gain, 0.5f);
+  // The source's volume times its group's gain in the game's mix.
+  const float musicGroup = rig.audio.mixer().GroupGain(AudioGroup::Music);
+  EXPECT_FLOAT_EQ(rig.audio.Rendered(music)->gain, 0.5f * musicGroup);
 
   rig.audio.TransitionTo("UIOnGameOnMusicOffPaused", 0.5f);
   rig.Step(15);  // halfway
   check(music, true, false);
-  EXPECT_NEAR(rig.audio.Rendered(music)->gain, 0.25f, 1e-5);
+  EXPECT_NEAR(rig.audio.Rendered(music)->gain, 0.5f * musicGroup / 2, 1e-5);
   music.Pause();
   sound.Stop();
   rig.Step();
@@ -133,6 +136,45 @@ TEST(AudioDeviceTest, AnOpenDeviceIsToldWhatEverySourceIs) {
   next.Play();
   rig.Step();
   check(next, true, false);
+}
+
+TEST(AudioDeviceTest, ASoundStartedLateInAFrameIsHeardFromItsStartToItsEnd) {
+  // The cannon fires in LateUpdate, after the sound clocks ran: the device hears the shot a frame after its clock
+  // started, and must still play it from its first sample (its attack) and let it ring to its last.
+  struct LateStarter : engine::Component {
+    engine::AudioSource* source = nullptr;
+    uint64_t atFrame = 0;
+    void LateUpdate() override {
+      if (engine::Engine::Current().time().frameCount == atFrame) source->Play();
+    }
+  };
+  testing_support::ScopedEnv nullOutput("ALSOFT_DRIVERS", "null");
+  AudioRig rig(Device(""), GRUMBLENOOK_CONTENT_DIR);
+  ASSERT_TRUE(rig.audio.deviceOpen());
+  // A clip much longer than the test takes in wall-clock time, so the null device is still playing at its end.
+  auto& shot = rig.Source(SilentClip(30.0 * kFrame));
+  auto& starter = shot.object().AddComponent<LateStarter>();
+  starter.source = &shot;
+  starter.atFrame = rig.h.engine().time().frameCount + 2;
+  rig.Step(2);  // started in the second of these frames, after its clock ran
+  ASSERT_TRUE(shot.isPlaying());
+  EXPECT_FALSE(rig.audio.Rendered(shot)) << "the device has not heard of it yet";
+  rig.Step();
+  EXPECT_NEAR(shot.time(), kFrame, 1e-9) << "the clock counts from the frame it was started in";
+  ASSERT_TRUE(rig.audio.Rendered(shot));
+  EXPECT_EQ(rig.audio.Rendered(shot)->startedAt, 0.0) << "but the device starts at the first sample";
+  rig.Step(29);
+  ASSERT_FALSE(shot.isPlaying()) << "ran out on the clock";
+  EXPECT_TRUE(rig.audio.Rendered(shot)->playing) << "the device plays the frame it is behind to the end";
+
+  // A seek starts the device where it sought; a stop cuts at once.
+  shot.Play();
+  shot.SetTime(10 * kFrame);
+  rig.Step();
+  EXPECT_NEAR(rig.audio.Rendered(shot)->startedAt, 10 * kFrame, 1e-6);
+  shot.Stop();
+  rig.Step();
+  EXPECT_FALSE(rig.audio.Rendered(shot)->playing);
 }
 
 }  // namespace

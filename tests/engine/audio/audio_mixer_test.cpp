@@ -24,14 +24,15 @@ TEST(AudioMixerTest, EachOfTheGamesSnapshotsLeavesAudibleWhatItsNameSays) {
     std::string snapshot;
     float music, game, ui;  // effective gains of sources at volume 0.5
   };
-  // Paused mixes keep the menu's clicks, silence the level and keep the music, if on, at a background level.
+  // The music plays as a bed under the game's sounds; paused mixes keep the menu's clicks, silence the level and
+  // keep the music, if on, at a lower background level.
   const std::vector<Case> cases = {
-      {"allEnable", 0.5f, 0.5f, 0.5f},
-      {"allEnablePaused", 0.2f, 0, 0.5f},
+      {"allEnable", 0.145f, 0.5f, 0.5f},
+      {"allEnablePaused", 0.06f, 0, 0.5f},
       {"UIOnGameOnMusicOff", 0, 0.5f, 0.5f},
       {"UIOnGameOnMusicOffPaused", 0, 0, 0.5f},
-      {"UIOnGameOffMusicOn", 0.5f, 0, 0.5f},
-      {"UIOnGameOffMusicOnPaused", 0.2f, 0, 0.5f},
+      {"UIOnGameOffMusicOn", 0.145f, 0, 0.5f},
+      {"UIOnGameOffMusicOnPaused", 0.06f, 0, 0.5f},
       {"AllOff", 0, 0, 0},
   };
   AudioRig rig = GameRig();
@@ -61,14 +62,14 @@ TEST(AudioMixerTest, ATransitionBlendsOverRealTimeEvenAtTimeScaleZero) {
   EXPECT_FLOAT_EQ(game.effectiveGain(), 1) << "a blend starts where the mix is";
   rig.Step(15);
   EXPECT_NEAR(game.effectiveGain(), 0.5f, 1e-5);
-  EXPECT_NEAR(music.effectiveGain(), 0.7f, 1e-5);
+  EXPECT_NEAR(music.effectiveGain(), (0.29f + 0.12f) / 2, 1e-5);
   rig.Step(14);
   EXPECT_TRUE(rig.audio.mixer().transitioning());
   EXPECT_GT(game.effectiveGain(), 0);
   rig.Step();  // 30 frames: 0.5 s of real time
   EXPECT_FALSE(rig.audio.mixer().transitioning());
   EXPECT_FLOAT_EQ(game.effectiveGain(), 0);
-  EXPECT_FLOAT_EQ(music.effectiveGain(), 0.4f);
+  EXPECT_FLOAT_EQ(music.effectiveGain(), 0.12f);
 
   // Turning back halfway starts from where the blend had got to, without a jump.
   ASSERT_TRUE(rig.audio.TransitionTo("allEnable", 0.5f));

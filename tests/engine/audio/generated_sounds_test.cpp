@@ -1,6 +1,8 @@
 // The game's own sounds, made by the build from the recipes in content/sounds: every recipe has its sound,
 // the engine decodes each, each has the shape the game uses it for (a short click, music that loops without a
 // seam), and the synthesiser turns a bad recipe away with the file and the key.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -14,6 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::AudioRig;
 using testing_support::TempDir;
+
+// A sample at -1 dB of full scale.
+constexpr int kMinusOneDecibel = 29204;
 
 int MaxAbs(const std::vector<int16_t>& s) {
   int m = 0;
@@ -48,26 +53,49 @@ TEST(GeneratedSoundsTest, EveryRecipeHasASoundTheEngineDecodes) {
     auto clip = rig.audio.LoadClip(resource.string());
     EXPECT_TRUE(clip->error().empty()) << clip->error();
     EXPECT_FALSE(clip->empty());
+    // Sources and groups only ever turn a sound down, so a file that peaks under -1 dB never clips in the mix.
+    EXPECT_LT(MaxAbs(clip->samples()), kMinusOneDecibel) << "peaks over -1 dB";
     EXPECT_EQ(rig.audio.FindSound(resource.string())->extension(), ".wav");
   }
   EXPECT_GT(seen, 0) << "no recipes under " << recipes;
 }
 
+// The loudness of a channel over `seconds` from frame `from`.
+double Rms(const engine::AudioClip& clip, int channel, size_t from, double seconds) {
+  const auto& s = clip.samples();
+  const auto ch = static_cast<size_t>(clip.channels());
+  const auto count = static_cast<size_t>(seconds * clip.sampleRate());
+  double sum = 0;
+  for (size_t f = from; f < from + count; ++f) {
+    const double v = s[f * ch + static_cast<size_t>(channel)];
+    sum += v * v;
+  }
+  return std::sqrt(sum / static_cast<double>(count));
+}
+
 TEST(GeneratedSoundsTest, TheGamesSoundsHaveTheShapesTheGameNeeds) {
+  enum Kind { kOnce, kLoop, kBed };  // a bed: a loop of sound without a beat (wind, rain, a flame)
   struct Case {
     std::string path;
     double minSeconds, maxSeconds;
-    bool loops;
+    Kind kind;
   };
   const std::vector<Case> cases = {
-      {"sounds/ui/click", 0.01, 0.2, false},
-      {"sounds/music/mainMenu", 20, 40, true},
-      {"sounds/music/level", 4, 40, true},
-      {"sounds/music/boss", 4, 40, true},
-      {"sounds/cannon/fuse", 1, 3, true},  // burns for as long as the bomb flies
-      {"sounds/ambient/night_1", 16, 30, true},
-      {"sounds/jingles/win", 2, 5, false},
-      {"sounds/explosions/explosion1", 0.5, 3, false},
+      {"sounds/ui/click", 0.01, 0.2, kOnce},
+      {"sounds/music/mainMenu", 20, 40, kLoop},
+      {"sounds/music/level", 4, 40, kLoop},
+      {"sounds/music/boss", 4, 40, kLoop},
+      {"sounds/cannon/fuse", 1, 3, kLoop},   // burns for as long as the bomb flies
+      {"sounds/hazards/fire", 2, 8, kLoop},  // crackles for as long as the level burns
+      {"sounds/objects/motor_loop", 0.5, 4, kLoop},
+      {"sounds/ambient/night_1", 16, 30, kBed},
+      {"sounds/ambient/night_2", 16, 30, kBed},
+      {"sounds/ambient/wind", 16, 30, kBed},
+      {"sounds/ambient/rain", 16, 30, kBed},
+      {"sounds/ambient/volcano", 16, 30, kBed},
+      {"sounds/decor/torch", 2, 8, kBed},
+      {"sounds/jingles/win", 2, 5, kOnce},
+      {"sounds/explosions/explosion1", 0.5, 3, kOnce},
   };
   AudioRig rig({}, GRUMBLENOOK_CONTENT_DIR);
   for (const auto& c : cases) {
@@ -78,11 +106,21 @@ TEST(GeneratedSoundsTest, TheGamesSoundsHaveTheShapesTheGameNeeds) {
     EXPECT_LE(clip->length(), c.maxSeconds);
     EXPECT_GT(MaxAbs(clip->samples()), 32767 / 4) << "loud enough to be heard at full gain";
     EXPECT_LT(MaxAbs(clip->samples()), 32767) << "never clipped";
-    if (!c.loops) continue;
+    if (c.kind == kOnce) continue;
     // Music that rang on past its end was folded back onto its start: going round the loop is no bigger a
     // step than the music itself takes anywhere, so there is no click at the seam.
     for (int ch = 0; ch < clip->channels(); ++ch) {
       EXPECT_LE(BiggestStep(*clip, ch, true), BiggestStep(*clip, ch, false)) << "channel " << ch;
+    }
+    if (c.kind != kBed) continue;
+    // Nor a dip: a bed that faded in from silence at its start, instead of folding its end onto it, would drop
+    // out once a loop. Either side of the seam it is about as loud.
+    constexpr double kSide = 0.2;  // seconds
+    const auto before = static_cast<size_t>(clip->frames()) - static_cast<size_t>(kSide * clip->sampleRate());
+    for (int ch = 0; ch < clip->channels(); ++ch) {
+      const double end = Rms(*clip, ch, before, kSide);
+      const double start = Rms(*clip, ch, 0, kSide);
+      EXPECT_LT(std::max(start, end) / std::min(start, end), 1.5) << "channel " << ch;
     }
   }
 }

@@ -40,6 +40,7 @@ class Everything : public engine::Component {
   engine::TemplateRef piece;
   std::vector<Seat> seats;
   std::vector<engine::MethodCall> onClick;
+  std::vector<bool> switches;
 };
 
 void Register(engine::ComponentRegistry& r) {
@@ -54,7 +55,8 @@ void Register(engine::ComponentRegistry& r) {
       .Field("recorder", &Everything::recorder)
       .Field("piece", &Everything::piece)
       .Field("seats", &Everything::seats)
-      .Field("onClick", &Everything::onClick);
+      .Field("onClick", &Everything::onClick)
+      .Field("switches", &Everything::switches);
 }
 
 // A content folder with one scene, "s", whose objects are the given JSON list.
@@ -93,7 +95,7 @@ TEST(SceneLoaderTest, ReadsEveryKindOfField) {
      "components": [{"type": "Everything", "flag": true, "count": 3, "speed": 1.25, "where": [1, 2, 3],
                      "tint": "#ff800080", "mood": "Angry", "recorder": "Holder/Target", "piece": "Crate",
                      "seats": [{"offset": [0.5, 1], "marker": "Holder/Target"}, {"offset": [2, 2]}],
-                     "onClick": [{"object": "Holder/Target", "method": "Ping"}]}],
+                     "onClick": [{"object": "Holder/Target", "method": "Ping"}], "switches": [true, false, true]}],
      "children": [{"name": "Target", "active": false, "components": [{"type": "Recorder", "label": "t"}]}]},
     {"template": "Crate", "name": "crate (3)", "position": [5, 0], "overrides": {"Lid": {"Recorder": {"label": "lid"}}}}
   ])js");
@@ -125,6 +127,7 @@ TEST(SceneLoaderTest, ReadsEveryKindOfField) {
   e->onClick[0].Invoke();
   EXPECT_EQ(testing_support::Journal(), (std::vector<std::string>{"t:Ping"}));
   EXPECT_FALSE(e->recorder->object().activeSelf());
+  EXPECT_EQ(e->switches, (std::vector<bool>{true, false, true}));
 
   // The instance keeps its template's own references and takes the scene's overrides.
   auto* crate = w.Find("crate (3)");
@@ -159,6 +162,8 @@ TEST(SceneLoaderTest, EveryMistakeNamesTheFileTheObjectAndTheField) {
       {R"([{"name": "R", "components": [{"type": "Everything", "seats": [{"offset": [1]}]}]}])", {"seats[0].offset"}},
       {R"([{"name": "R", "components": [{"type": "Everything", "onClick": [{"object": "R", "method": "Fly"}]}]}])",
        {"onClick[0]", "Fly"}},
+      {R"([{"name": "R", "components": [{"type": "Everything", "switches": [true, 1]}]}])",
+       {"'R'", "switches[1]", "true or false"}},
       {R"([{"name": "R", "tag": "Hero"}])", {"'R'", "Hero", "tag"}},
       {R"([{"name": "R", "layer": "Sky"}])", {"'R'", "Sky", "layer"}},
       {R"([{"name": "R", "colour": [1, 2]}])", {"'R'", "colour"}},

@@ -1,8 +1,11 @@
-// Text layout over fixed glyph widths: markup, line breaks and the metrics the word-under-the-pointer lookup reads.
+// Text layout over fixed glyph widths: markup, line breaks (the kinsoku rule, Korean between words), fitting a text
+// to its box, and the metrics the word-under-the-pointer lookup reads.
 #include "engine/ui/text_layout.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,4 +155,117 @@ TEST(TextLayoutTest, EmptyAndBrokenInputLayOutWithoutFailing) {
   EXPECT_EQ(layout.metrics.characters.size(), 4u);
   EXPECT_EQ(layout.glyphs.size(), 4u);
   EXPECT_EQ(layout.glyphs[1].codepoint, U'\xFFFD');
+}
+
+TEST(TextLayoutTest, LinesBreakByTheKinsokuRuleAndKoreanOnlyBetweenWords) {
+  // Latin 10 px, CJK 20 px a character.
+  struct Case {
+    const char* name;
+    const char* text;
+    float width;
+    std::vector<int> starts;
+    bool wordBroken;
+  };
+  const Case cases[] = {
+      {"Japanese between any two characters", "お問い合わせ", 100, {0, 5}, false},
+      {"no small kana at a line start", "オプション", 60, {0, 2}, false},
+      {"no prolonged sound mark at a line start", "コーヒー", 60, {0, 2}, false},
+      {"no closing punctuation at a line start", "漢字漢。漢字", 70, {0, 2, 5}, false},
+      {"no opening bracket at a line end", "漢字「漢字」", 60, {0, 2, 4}, false},
+      {"Japanese after a Latin word", "OKをタップ", 40, {0, 3, 5}, false},
+      {"Korean breaks at the space", "레벨 완료했어요", 100, {0, 3}, false},
+      {"a Korean word longer than the line is cut", "엘리미네이터", 60, {0, 3}, true},
+      {"a Korean particle stays with its Latin word", "Grumblenook에 오신", 130, {0, 13}, false},
+      {"a cut word keeps its closing mark off the line start", "abcd!", 40, {0, 3}, true},
+  };
+  for (const Case& c : cases) {
+    const auto layout = LayOutText(Request(c.text, c.width));
+    EXPECT_EQ(LineStarts(layout), c.starts) << c.name;
+    EXPECT_EQ(layout.wordBroken, c.wordBroken) << c.name;
+  }
+}
+
+namespace {
+
+// A face whose measures grow with its pixel size: Latin half the size wide, CJK the whole size; lines 1.2 sizes.
+class ScaledFont : public engine::GlyphMeasure {
+ public:
+  explicit ScaledFont(int size) : size_(static_cast<float>(size)) {}
+  bool HasGlyph(char32_t) const override { return true; }
+  float Advance(char32_t c) const override { return engine::IsCjk(c) ? size_ : size_ * 0.5f; }
+  float Kerning(char32_t, char32_t) const override { return 0; }
+  float ascent() const override { return size_ * 0.9f; }
+  float lineHeight() const override { return size_ * 1.2f; }
+
+ private:
+  float size_;
+};
+
+class ScaledFonts {
+ public:
+  engine::FaceSource source() {
+    return [this](int size) {
+      auto& font = fonts_[size];
+      if (!font) font = std::make_unique<ScaledFont>(size);
+      return engine::FacesAtSize{font.get(), nullptr};
+    };
+  }
+
+ private:
+  std::map<int, std::unique_ptr<ScaledFont>> fonts_;
+};
+
+}  // namespace
+
+TEST(TextLayoutTest, TextTooLargeForItsBoxShrinksToFitAndIsCutOnlyAtTheFloor) {
+  struct Case {
+    const char* name;
+    const char* text;
+    float boxWidth, boxHeight;
+    bool wrap;
+    int size, floor;
+    int expectedSize;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"fits as it is", "Play", 200, 60, false, 40, 20, 40, false},
+      {"one line, too wide: the largest size that fits", "Optionen", 160, 60, false, 56, 20, 40, false},
+      {"wrapped, too tall: two lines at the largest size they fit", "Level complete!", 200, 70, true, 56, 20, 29,
+       false},
+      {"Japanese stays on one line rather than leave its last kana below", "お問い合わせ", 220, 60, true, 40, 20, 36,
+       false},
+      {"a Korean word is shrunk rather than cut", "엘리미네이터", 200, 60, true, 46, 20, 33, false},
+      {"never under the floor: cut with an ellipsis", "Extraordinarily long caption", 100, 30, true, 40, 20, 20,
+       true},
+      {"a higher floor is kept too", "Extraordinarily long caption", 100, 40, false, 40, 30, 30, true},
+  };
+  ScaledFonts fonts;
+  for (const Case& c : cases) {
+    TextLayoutRequest r;
+    r.source = c.text;
+    r.box = {0, -c.boxHeight, c.boxWidth, c.boxHeight};
+    r.wrap = c.wrap;
+    r.alignment = TextAnchor::MiddleCenter;
+    const engine::FittedText fitted = engine::LayOutToFit(r, c.size, c.floor, fonts.source());
+    EXPECT_EQ(fitted.pixelSize, c.expectedSize) << c.name;
+    EXPECT_EQ(fitted.layout.cut, c.cut) << c.name;
+    if (!c.cut) {
+      EXPECT_FALSE(fitted.layout.wordBroken) << c.name;
+    }
+    // Nothing leaves the box, cut or not.
+    const ScaledFont font(fitted.pixelSize);
+    for (const auto& g : fitted.layout.glyphs) {
+      EXPECT_GE(g.x, -0.5f) << c.name << ": glyph " << g.charIndex;
+      EXPECT_LE(g.x + font.Advance(g.codepoint), c.boxWidth + 0.5f) << c.name << ": glyph " << g.charIndex;
+    }
+    ASSERT_FALSE(fitted.layout.metrics.lines.empty()) << c.name;
+    const auto& last = fitted.layout.metrics.lines.back();
+    EXPECT_LE(fitted.layout.metrics.lines.front().topY, 0.5f) << c.name;
+    EXPECT_GE(last.topY - last.height, -c.boxHeight - 0.5f) << c.name;
+    if (c.cut) {
+      EXPECT_EQ(fitted.layout.glyphs.back().codepoint, U'…') << c.name;
+      EXPECT_LT(fitted.layout.metrics.visibleCharacterCount, static_cast<int>(std::string_view(c.text).size()))
+          << c.name;
+    }
+  }
 }

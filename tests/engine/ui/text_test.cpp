@@ -43,52 +43,87 @@ Ink InkIn(const engine::Texture& t, int fromX, int toX, engine::Color colour) {
 
 }  // namespace
 
-TEST(TextTest, EveryLanguageOfTheGameRendersWithTheTwoFaces) {
+TEST(TextTest, EveryLanguageOfTheGameRendersInTheReadingAndTheDisplayFaces) {
   struct Case {
     const char* language;
     const char* text;
-    engine::FontFace face;  // what the language file asks for
+    bool cjk;  // the language file switches its labels to the alternative faces
   };
   const Case cases[] = {
-      {"English", "Tap to start", engine::FontFace::Main},
-      {"Russian", "Нажмите, чтобы начать. Ёё", engine::FontFace::Main},
-      {"German", "Zum Starten tippen: äöü ÄÖÜ ß", engine::FontFace::Main},
-      {"French", "Touchez pour commencer : éèêç œ «»", engine::FontFace::Main},
-      {"Spanish", "¡Toca para empezar! ñ ¿", engine::FontFace::Main},
-      {"Italian", "Tocca per iniziare: àèìòù", engine::FontFace::Main},
-      {"Japanese", "タップしてスタート。", engine::FontFace::Alternative},
-      {"Korean", "탭하여 시작하세요", engine::FontFace::Alternative},
-      {"ChineseSimplified", "点击开始游戏", engine::FontFace::Alternative},
-      {"ChineseTraditional", "點擊開始遊戲", engine::FontFace::Alternative},
-      {"Dutch", "Tik om te beginnen: ĳ ë", engine::FontFace::Main},
-      {"Turkish", "Başlamak için dokunun: ğĞ şŞ ıİ çÇ öÖ üÜ", engine::FontFace::Main},
-      {"Portuguese", "Toque para começar: ãõ áéíóú ç", engine::FontFace::Main},
+      {"English", "Tap to start", false},
+      {"Russian", "Нажмите, чтобы начать. Ёё", false},
+      {"German", "Zum Starten tippen: äöü ÄÖÜ ß", false},
+      {"French", "Touchez pour commencer : éèêç œ «»", false},
+      {"Spanish", "¡Toca para empezar! ñ ¿", false},
+      {"Italian", "Tocca per iniziare: àèìòù", false},
+      {"Japanese", "タップしてスタート。", true},
+      {"Korean", "탭하여 시작하세요", true},
+      {"ChineseSimplified", "点击开始游戏", true},
+      {"ChineseTraditional", "點擊開始遊戲", true},
+      {"Dutch", "Tik om te beginnen: ĳ ë", false},
+      {"Turkish", "Başlamak için dokunun: ğĞ şŞ ıİ çÇ öÖ üÜ", false},
+      {"Portuguese", "Toque para começar: ãõ áéíóú ç", false},
   };
   UiHarness h;
   auto& canvas = h.MakeCanvas("Canvas");
   engine::FontLibrary& fonts = h.events().fonts();
-  for (const Case& c : cases) {
-    Text& label = MakeLabel(h, c.text, {1800, 200}, &canvas.object());
-    label.font = c.face;
-    const auto* face = fonts.Get(c.face, 40);
-    ASSERT_NE(face, nullptr) << "the " << (c.face == engine::FontFace::Main ? "main" : "alternative")
-                             << " face is missing on this machine";
-    for (const auto& ch : engine::ParseMarkup(c.text)) {
-      if (ch.codepoint == ' ') continue;
-      EXPECT_TRUE(face->HasGlyph(ch.codepoint)) << c.language << ": U+" << std::hex << static_cast<int>(ch.codepoint);
+  for (const auto face : {engine::FontFace::Main, engine::FontFace::Display}) {
+    for (const Case& c : cases) {
+      const engine::FontFace asked = c.cjk ? engine::AlternativeOf(face) : face;
+      const std::string name = std::string(c.language) + " in face " + std::to_string(static_cast<int>(asked));
+      EXPECT_FALSE(fonts.Substituted(asked)) << name << ": scripts/install-deps.sh installs every face";
+      Text& label = MakeLabel(h, c.text, {1800, 200}, &canvas.object());
+      label.font = face;
+      if (c.cjk) label.UseAlternativeFont();
+      ASSERT_EQ(label.font, asked) << name;
+      const auto* measure = fonts.Get(asked, 40);
+      ASSERT_NE(measure, nullptr) << name << ": the face is missing on this machine";
+      for (const auto& ch : engine::ParseMarkup(c.text)) {
+        if (ch.codepoint == ' ') continue;
+        EXPECT_TRUE(measure->HasGlyph(ch.codepoint)) << name << ": U+" << std::hex << static_cast<int>(ch.codepoint);
+      }
+      const Text::Rendered* drawn = label.Render();
+      ASSERT_NE(drawn, nullptr) << name;
+      EXPECT_GT(InkIn(*drawn->texture, 0, drawn->texture->width(), {1, 1, 1, 1}).covered, 20) << name;
+      EXPECT_EQ(label.metrics().lines.size(), 1u) << name;
     }
-    const Text::Rendered* drawn = label.Render();
-    ASSERT_NE(drawn, nullptr) << c.language;
-    EXPECT_GT(InkIn(*drawn->texture, 0, drawn->texture->width(), {1, 1, 1, 1}).covered, 20) << c.language;
-    EXPECT_EQ(label.metrics().lines.size(), 1u) << c.language;
   }
 
-  // A main-font label given CJK text still shows it, in the alternative face.
-  Text& mixed = MakeLabel(h, "Go 開始", {1000, 200}, &canvas.object());
-  const auto& m = mixed.metrics();
-  ASSERT_EQ(m.characters.size(), 5u);
-  EXPECT_GT(m.characters[3].width, 0);
-  EXPECT_GT(m.characters[4].width, 0);
+  // A Latin-face label given CJK text still shows it, in the partner face.
+  for (const auto face : {engine::FontFace::Main, engine::FontFace::Display}) {
+    Text& mixed = MakeLabel(h, "Go 開始", {1000, 200}, &canvas.object());
+    mixed.font = face;
+    const auto& m = mixed.metrics();
+    ASSERT_EQ(m.characters.size(), 5u);
+    EXPECT_GT(m.characters[3].width, 0);
+    EXPECT_GT(m.characters[4].width, 0);
+  }
+}
+
+TEST(TextTest, ALabelTooLargeForItsBoxIsDrawnSmallerInsideIt) {
+  UiHarness h;
+  Text& label = MakeLabel(h, "Optionen", {200, 60});
+  label.font = engine::FontFace::Display;
+  label.fontSize = 52;
+  label.wrap = false;
+  const auto inside = [&] {
+    const auto& m = label.metrics();
+    for (const auto& c : m.characters) {
+      if (c.width > 0 && (c.cursorX < -100.5f * m.pixelsPerUnit || c.cursorX + c.width > 100.5f * m.pixelsPerUnit))
+        return false;
+    }
+    return !m.lines.empty();
+  };
+  EXPECT_LT(label.laidOutPixelSize(), 52);
+  EXPECT_GE(label.laidOutPixelSize(), label.minFontSize);
+  EXPECT_TRUE(inside());
+  const Text::Rendered* drawn = label.Render();
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_LE(drawn->box.width, 201.0f) << "the drawn text stays in its box";
+
+  label.shrinkToFit = false;
+  EXPECT_EQ(label.laidOutPixelSize(), 52);
+  EXPECT_FALSE(inside()) << "without fitting the same text overflows";
 }
 
 TEST(TextTest, ColourMarkupIsDrawnInItsColourAndTheRestInTheLabelsColour) {
@@ -146,6 +181,31 @@ TEST(TextTest, TheTextureIsRenderedAgainOnlyWhenTextFontSizeOrColourChange) {
     label.Render();
     EXPECT_EQ(label.renderCount(), s.renders) << s.change;
   }
+}
+
+TEST(TextTest, AnOutlineRingsTheLettersInItsColourUnderThem) {
+  UiHarness h;
+  Text& label = MakeLabel(h, "I", {400, 200});
+  label.font = engine::FontFace::Display;
+  label.fontSize = 80;
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  label.SetColor({1, 1, 1, 1});
+  const engine::Texture& plain = *label.Render()->texture;
+  const int plainWidth = plain.width();
+  const int plainMiddle = InkIn(plain, plainWidth / 2, plainWidth / 2 + 1, {1, 1, 1, 1}).matching;
+  ASSERT_GT(plainMiddle, 20);
+
+  label.outlineWidth = 6;
+  label.outlineColor = {1, 0, 0, 1};
+  const Text::Rendered* drawn = label.Render();
+  ASSERT_NE(drawn, nullptr);
+  const engine::Texture& t = *drawn->texture;
+  EXPECT_EQ(label.renderCount(), 2) << "a new outline is a new picture";
+  EXPECT_NEAR(t.width(), plainWidth + 12, 2) << "the ring adds its width on both sides";
+  EXPECT_GT(InkIn(t, 0, t.width(), {1, 0, 0, 1}).matching, 20) << "the ring in its colour";
+  // The bar of the I is narrower than the ring is wide: only a letter drawn over the ring keeps its middle white.
+  EXPECT_NEAR(InkIn(t, t.width() / 2, t.width() / 2 + 1, {1, 1, 1, 1}).matching, plainMiddle, 2)
+      << "the letter lies over the ring";
 }
 
 TEST(TextTest, MetricsAreInLabelPixelsAtTheCanvasScale) {

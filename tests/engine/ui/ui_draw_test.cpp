@@ -1,4 +1,5 @@
-// What canvases hand the renderer: their quads, in hierarchy order, keyed so that they interleave with sprites.
+// What canvases hand the renderer: their quads, in hierarchy order, keyed so that they interleave with sprites;
+// nested canvases that are sorted apart.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_fixture.h"
 
@@ -106,4 +108,51 @@ TEST(UiDrawTest, WithoutACameraACanvasIsDrawnStraightOntoTheScreen) {
   // A 1920x1080 reference on a 1280x720 screen: the corner box is 128x72 pixels at the top-right.
   ExpectNear(items[0].quad.toWorld.Apply({0, 0}), {1152, 648}, "bottom-left");
   ExpectNear(items[0].quad.toWorld.Apply({1, 1}), {1280, 720}, "top-right");
+}
+
+TEST(UiDrawTest, ANestedCanvasThatOverridesTheSortingIsDrawnAndPressedAsAGroupOfItsOwn) {
+  UiHarness h;
+  engine::Renderer& renderer = engine::AddHeadlessRenderer(h.engine());
+  auto& camObject = h.world().CreateObject("Camera");
+  camObject.SetTag("MainCamera");
+  camObject.AddComponent<engine::Camera>().orthographicSize = 5.4f;  // 100 screen pixels per world unit
+
+  // A panel on UI, a sprite thrown over it on Front, and the panel's buttons above that sprite.
+  auto& panel = h.MakeCanvas("Panel", 0, "UI");
+  auto& frame = h.MakeBox(panel.object(), "Frame", {100, 0}, {800, 600});
+  auto& buttons = h.MakeBox(frame, "Buttons", {0, -200}, {600, 150});
+  buttons.GetComponent<engine::Image>()->SetEnabled(false);
+  auto& group = buttons.AddComponent<engine::Canvas>();
+  group.SetSortingLayerName("Front");
+  group.sortingOrder = 5;
+  group.overrideSorting = true;
+  int clicks = 0;
+  h.MakeBox(buttons, "Ok", {0, 0}, {200, 100}).AddComponent<engine::Button>().AddListener([&] { ++clicks; });
+  auto& bone = MakeSprite(h, "Bone", "Front", 1);
+  bone.transform().SetPosition({1, -2, 0});
+  h.MakeBox(frame, "Caption", {0, 250}, {300, 50});
+
+  h.Step();
+  const auto& items = renderer.drawList().items();
+  ASSERT_EQ(items.size(), 4u);
+  const int ui = 2, front = 3;
+  struct Expected {
+    int layer, order;
+    Vec2 centre;  // world
+  };
+  // The frame and its caption stay together on the panel's key; the button follows the frame, below the bone.
+  const Expected expected[] = {{ui, 0, {1, 0}}, {ui, 0, {1, 2.5f}}, {front, 1, {1, -2}}, {front, 5, {1, -2}}};
+  for (size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i].key.sortingLayer, expected[i].layer) << i;
+    EXPECT_EQ(items[i].key.sortingOrder, expected[i].order) << i;
+    ExpectNear(items[i].quad.toWorld.Apply({0.5f, 0.5f}), expected[i].centre, "item " + std::to_string(i));
+  }
+
+  // The button is pressed where it is drawn, and moves with the panel.
+  frame.GetComponent<engine::RectTransform>()->SetAnchoredPosition({-100, 0});
+  h.Down(ui_test::Screen(-100, -200));
+  h.Up(ui_test::Screen(-100, -200));
+  h.Step();
+  EXPECT_EQ(clicks, 1);
+  ExpectNear(renderer.drawList().items().back().quad.toWorld.Apply({0.5f, 0.5f}), {-1, -2}, "the moved button");
 }

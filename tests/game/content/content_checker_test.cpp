@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/support/engine_harness.h"
 
@@ -39,6 +41,24 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
   ASSERT_NE(at, std::string::npos) << from << " not in " << file;
   text.replace(at, from.size(), to);
   Write(file, text);
+}
+
+// Removes every level scene but `kept` from the content folder and from the project's scene list.
+void LeaveOutLevelsBut(const fs::path& content, const std::string& kept) {
+  const std::regex level(R"(scenes/\d+-\d+\.json)");
+  const fs::path projectFile = content / "project.json";
+  nlohmann::json project = nlohmann::json::parse(std::ifstream(projectFile));
+  nlohmann::json scenes = nlohmann::json::array();
+  for (const auto& scene : project["scenes"]) {
+    const std::string file = scene.get<std::string>();
+    if (!std::regex_match(file, level) || file == "scenes/" + kept + ".json") {
+      scenes.push_back(scene);
+    } else {
+      fs::remove(content / file);
+    }
+  }
+  project["scenes"] = scenes;
+  std::ofstream(projectFile) << project.dump(1);
 }
 
 TEST(ContentCheckerTest, TheGamesOwnContentHasNoProblems) {
@@ -114,14 +134,34 @@ TEST(ContentCheckerTest, EachKindOfMistakeIsOneLineNamingTheFileAndTheFault) {
       {"a clip instance renamed away from its rig",
        [](const fs::path& c) { Replace(c / "scenes/1-3.json", "\"ledge beam (1)\"", "\"ledge (1)\""); },
        {"scenes/1-3.json", "ledge (1)", "its rig"}},
+      {"a sprite copied out of a rig, by its place on the atlas page",
+       [](const fs::path& c) {
+         Write(c / "templates/owlSticker.json", R"({"name": "owlSticker", "components": [{"type": "SpriteRenderer",
+           "sprite": {"texture": "atlas/atlasSD-0.png", "rect": [0, 0, 4, 4], "name": "owl_0"}}]})");
+       },
+       {"templates/owlSticker.json", "\"owl_0\"", "clips/owl"}},
+      {"a decor prop playing a sequence its clip lacks",
+       [](const fs::path& c) { Replace(c / "templates/owl.json", R"("blink")", R"("wink")"); },
+       {"templates/owl.json", "'owl'", "\"wink\"", "\"owl\""}},
+      {"a rag group gusting with a sequence its rags lack",
+       [](const fs::path& c) {
+         Replace(c / "templates/ragAnimator.json", R"("maxTimes": 4)",
+                 R"("maxTimes": 4, "animationNames": ["gale"])");
+       },
+       {"templates/ragAnimator.json", "ragAnimator/rag (1)", "\"gale\""}},
       {"a snapshot the root switches to is missing",
        [](const fs::path& c) { Replace(c / "audio/mixer.json", R"("name": "AllOff")", R"("name": "Silence")"); },
        {"audio/mixer.json", "AllOff"}},
   };
+  // The cases spoil the menus' scenes and one level; the other levels only make every check longer, and there are
+  // ever more of them, so the copies leave them out.
+  TempDir trimmed;
+  fs::copy(GRUMBLENOOK_CONTENT_DIR, trimmed.path(), fs::copy_options::recursive);
+  LeaveOutLevelsBut(trimmed.path(), "1-3");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir copy;
-    fs::copy(GRUMBLENOOK_CONTENT_DIR, copy.path(), fs::copy_options::recursive);
+    fs::copy(trimmed.path(), copy.path(), fs::copy_options::recursive);
     c.spoil(copy.path());
     const auto problems = Check(copy.path());
     // A broken file may also be reported where it is used (a scene naming the animation), never elsewhere.

@@ -49,6 +49,10 @@ TEST(LevelProbeTest, ListsTheTargetsAndCountsWhatBreaksOpensAndDies) {
   EXPECT_EQ(Count(before["targets"], "breakable"), 1);
   EXPECT_EQ(Count(before["targets"], "box"), 1);
   EXPECT_EQ(Count(before["targets"], "bomb"), 1);
+  // Not broken but landed on or tapped: what a trampoline, a button or a blob level is played with.
+  EXPECT_EQ(Count(before["targets"], "trampoline"), 1);
+  EXPECT_EQ(Count(before["targets"], "button"), 1);
+  EXPECT_EQ(Count(before["targets"], "blob"), 1);
   EXPECT_EQ(before["thresholds"]["bombsMedal"], 1);
   EXPECT_EQ(before["damage"]["actorsBroken"], 0);
   EXPECT_EQ(before["cannon"]["pivot"][0], -6.9);

@@ -4,7 +4,7 @@
 // under the object the level looks for by name), the moon and the sun with their end points, and plain objects tagged
 // "Monster" or "MonstersBox" that stand for monsters (a test kills one by posting "MONSTER_DEAD_NOTIFY" for it).
 // Panels come from three tiny templates of the copy: "test/pauseMenu" (a message box that slides and goes when slid
-// up), "test/winPanel" and "test/stuckBox".
+// up), "test/winPanel" and "test/stuckBox". A level may add objects of its own (weather, say).
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -35,6 +35,7 @@ struct LevelSpec {
   std::string controllerFields = {};  // extra fields of the LevelController, as JSON members ("\"bombsMedal\": 2")
   std::string night = "room1_night";  // the night background's picture
   std::string hud = {};               // the HUD template; none by default
+  std::string objects = {};           // more top objects, as JSON objects ("{\"template\": \"rain\"}, {...}")
 };
 
 inline std::string LevelObjects(const LevelSpec& spec) {
@@ -73,6 +74,7 @@ inline std::string LevelObjects(const LevelSpec& spec) {
     out += R"(, {"name": "Box)" + std::to_string(i) + R"(", "tag": "MonstersBox", "position": [)" +
            std::to_string(i) + ", 0]}";
   }
+  if (!spec.objects.empty()) out += ", " + spec.objects;
   return out;
 }
 

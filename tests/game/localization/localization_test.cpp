@@ -284,30 +284,42 @@ TEST(LocalizationContent, EveryShippedLanguageLoadsCleanlyWithTheKeysOfEnglish) 
 }
 
 // The consent screen finds the tapped word between spaces and line breaks and opens a link only when that
-// word holds a link's colour; so every link word must open and close its own marker.
-TEST(LocalizationContent, ConsentLinkWordsAreMarkedOneByOne) {
-  const LocalizationItem consent = LoadLanguage(Content(), "English").table.Get("_loc_consent");
-  std::map<std::string, int> linkWords;
-  std::string word;
-  auto endWord = [&] {
-    const bool opensS = word.find("#s1#") != std::string::npos, closesS = word.find("#s2#") != std::string::npos;
-    const bool opensA = word.find("#a1#") != std::string::npos, closesA = word.find("#a2#") != std::string::npos;
-    EXPECT_EQ(opensS, closesS) << "word \"" << word << "\"";
-    EXPECT_EQ(opensA, closesA) << "word \"" << word << "\"";
-    if (opensS && closesS) ++linkWords["s"];
-    if (opensA && closesA) ++linkWords["a"];
-    word.clear();
-  };
-  for (char ch : consent.text) {
-    if (ch == ' ' || ch == '\n') {
-      endWord();
-    } else {
-      word += ch;
+// word holds a link's colour; so every link word must open and close its own marker. Chinese and Japanese write no
+// spaces between words: there a link is one marked word, since a space between its markers would show on screen.
+TEST(LocalizationContent, ConsentLinkWordsAreMarkedOneByOneInEveryLanguage) {
+  for (int i = 0; i < kLanguageCount; ++i) {
+    const LanguagesList language = *LanguageFromIndex(i);
+    const std::string_view name = LanguageName(language);
+    SCOPED_TRACE(name);
+    const LocalizationItem consent = LoadLanguage(Content(), name).table.Get("_loc_consent");
+    std::map<std::string, int> linkWords;
+    std::string word;
+    auto endWord = [&] {
+      const bool opensS = word.find("#s1#") != std::string::npos, closesS = word.find("#s2#") != std::string::npos;
+      const bool opensA = word.find("#a1#") != std::string::npos, closesA = word.find("#a2#") != std::string::npos;
+      EXPECT_EQ(opensS, closesS) << "word \"" << word << "\"";
+      EXPECT_EQ(opensA, closesA) << "word \"" << word << "\"";
+      if (opensS && closesS) ++linkWords["s"];
+      if (opensA && closesA) ++linkWords["a"];
+      word.clear();
+    };
+    for (char ch : consent.text) {
+      if (ch == ' ' || ch == '\n') {
+        endWord();
+      } else {
+        word += ch;
+      }
+    }
+    endWord();
+    EXPECT_GT(linkWords["s"], 0) << "our privacy policy link";
+    EXPECT_GT(linkWords["a"], 0) << "the analytics partner's link";
+    const bool withoutSpaces = language == LanguagesList::Japanese || language == LanguagesList::ChineseSimplified ||
+                               language == LanguagesList::ChineseTraditional;
+    if (withoutSpaces) {
+      EXPECT_EQ(linkWords["s"], 1) << "a space inside the privacy policy link";
+      EXPECT_EQ(linkWords["a"], 1) << "a space inside the analytics link";
     }
   }
-  endWord();
-  EXPECT_GT(linkWords["s"], 0) << "our privacy policy link";
-  EXPECT_GT(linkWords["a"], 0) << "the analytics partner's link";
 }
 
 TEST(LocalizationContent, CreditsLinesNameKnownTemplatesAndExistingTexts) {

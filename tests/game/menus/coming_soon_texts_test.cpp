@@ -1,7 +1,7 @@
 // The texts that say the build ends here, in every language, as the player sees them on the real screens: the
 // "more levels are coming" box and its button, a level tile and a room page that are coming soon. Each must fit the
-// box it is drawn in, and no word may be cut in two (only Chinese, Japanese and Korean text may break between
-// characters). A translation that is too long shows up here, not first on a player's screen.
+// box it is drawn in, and no word may be cut in two (only Chinese and Japanese text may break between characters). A
+// translation that is too long shows up here, not first on a player's screen.
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,35 +21,12 @@
 #include "game/menus/message_box_controller.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/utils.h"
+#include "tests/game/menus/text_fit.h"
 #include "tests/support/engine_harness.h"
 
 namespace {
 
-bool IsCjk(char32_t c) {
-  return (c >= 0x3000 && c <= 0x9fff) || (c >= 0xac00 && c <= 0xd7af) || (c >= 0xff00 && c <= 0xffef);
-}
-
-::testing::AssertionResult FitsUncut(engine::Text& label) {
-  const engine::TextLayoutMetrics& m = label.metrics();
-  const engine::Rect box = label.object().GetComponent<engine::RectTransform>()->rect();
-  const float ppu = m.pixelsPerUnit, slack = 0.5f;
-  if (m.lines.empty()) return ::testing::AssertionFailure() << "\"" << label.text << "\" was not laid out";
-  const std::vector<engine::MarkupChar> source = engine::ParseMarkup(label.text);
-  for (const engine::TextCharInfo& c : m.characters) {
-    if (c.width > 0 && (c.cursorX < box.xMin() * ppu - slack || c.cursorX + c.width > box.xMax() * ppu + slack))
-      return ::testing::AssertionFailure() << "\"" << label.text << "\" is wider than its " << box.width << " units";
-  }
-  const engine::TextLineInfo& last = m.lines.back();
-  if (m.lines.front().topY > box.yMax() * ppu + slack || last.topY - last.height < box.yMin() * ppu - slack)
-    return ::testing::AssertionFailure() << "\"" << label.text << "\" is taller than its " << box.height << " units";
-  for (size_t i = 1; i < m.lines.size(); ++i) {
-    const auto at = static_cast<size_t>(m.lines[i].startCharIdx);
-    const char32_t before = source[at - 1].codepoint, first = source[at].codepoint;
-    if (before != U' ' && before != U'\n' && !IsCjk(before) && !IsCjk(first))
-      return ::testing::AssertionFailure() << "\"" << label.text << "\" breaks inside a word at line " << i + 1;
-  }
-  return ::testing::AssertionSuccess();
-}
+using text_fit::FitsUncut;
 
 class ComingSoonTextsTest : public ::testing::Test {
  protected:
@@ -89,8 +66,12 @@ TEST_F(ComingSoonTextsTest, EveryLanguageFitsItsBoxesWithoutCuttingAWord) {
     EXPECT_EQ(tileLabel->text, soon);
     EXPECT_TRUE(FitsUncut(*tileLabel)) << "level tile";
 
+    // The first room the build has no levels for (rooms grow levels one by one) shows its page as coming soon.
+    int unbuilt = 2;
+    while (game::GameManager::RoomInBuild(unbuilt))
+      ++unbuilt;
     Open("_roomSelector");
-    engine::SceneObject* page = engine().world().Find("2");
+    engine::SceneObject* page = engine().world().Find(std::to_string(unbuilt));
     ASSERT_NE(page, nullptr);
     engine::Text* pageLabel = page->FindChild("ComingSoon")->GetComponent<engine::Text>();
     EXPECT_EQ(pageLabel->text, soon);

@@ -19,6 +19,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "game/game.h"
 #include "game/menus/level_selector_controller.h"
 #include "game/menus/main_menu_cloud_controller.h"
@@ -27,6 +28,7 @@
 #include "game/menus/quit_game_message.h"
 #include "game/shell/constants.h"
 #include "game/shell/game_enums.h"
+#include "game/shell/game_manager.h"
 #include "game/shell/init_game.h"
 #include "tests/game/log_capture.h"
 #include "tests/support/engine_harness.h"
@@ -70,6 +72,32 @@ class MainMenuTest : public ::testing::Test {
 
   static std::string Scene(EngineHarness& h) { return h.engine().scenes().activeSceneName(); }
 
+  // The buttons under Play, whichever of them are offered, sit centred under it, and none covers a torch's flame.
+  static void ExpectButtonRowBalancedAndClearOfTheTorches(EngineHarness& h) {
+    h.Step(kSecond);  // laid out, and the Eliminator button grown in
+    engine::World& world = h.engine().world();
+    const auto span = [](const engine::SceneObject& o) {
+      const auto corners = o.GetComponent<engine::RectTransform>()->GetWorldCorners();
+      return std::pair{corners[0].x, corners[2].x};
+    };
+    float left = 1e9f, right = -1e9f;
+    std::vector<std::pair<float, float>> buttons;
+    for (engine::SceneObject* button : world.Find("Row")->children()) {
+      if (!button->activeInHierarchy()) continue;
+      buttons.push_back(span(*button));
+      left = std::min(left, buttons.back().first);
+      right = std::max(right, buttons.back().second);
+    }
+    ASSERT_GE(buttons.size(), 2u);
+    const auto [playLeft, playRight] = span(*world.Find("Play"));
+    EXPECT_NEAR((left + right) * 0.5f, (playLeft + playRight) * 0.5f, 0.01f) << buttons.size() << " buttons";
+    for (const char* torch : {"mainMenuFire (1)", "mainMenuFire (2)"}) {
+      const float x = world.Find(torch)->transform().position().x;
+      for (const auto& [from, to] : buttons)
+        EXPECT_FALSE(x > from - 0.3f && x < to + 0.3f) << torch << " behind a button of " << buttons.size();
+    }
+  }
+
   MainMenuController* menu_ = nullptr;
 };
 
@@ -91,14 +119,22 @@ TEST_F(MainMenuTest, PlayPastTheLevelsOfTheBuildSaysMoreAreComingAndLeadsToTheLe
   struct Case {
     const char* name;
     int room, level;
+    int selectorRoom;  // the room the player can play, where the selector opens
   };
-  // Room 1 has twelve levels in this build and no other room has any.
-  const Case cases[] = {{"room 1 finished, so the next room is current", 2, 1}, {"past room 1's levels", 1, 15}};
+  // Rooms grow levels one by one: the first room without any is read from the build, not assumed. Room 1 has twelve.
+  int unbuilt = 2;
+  {
+    EngineHarness probe;
+    while (game::GameManager::RoomInBuild(unbuilt))
+      ++unbuilt;
+  }
+  const Case cases[] = {{"the room before finished, so a room the build lacks is current", unbuilt, 1, unbuilt - 1},
+                        {"past room 1's levels", 1, 15, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EngineHarness h;
     Open(h, [&](engine::KeyValueStore& store) {
-      store.SetInt(game::Constants::RoomKey(2), static_cast<int>(game::RoomState::OPENED));
+      store.SetInt(game::Constants::RoomKey(c.room), static_cast<int>(game::RoomState::OPENED));
       store.SetInt(game::Constants::CURRENT_ROOM, c.room);
       store.SetInt(game::Constants::CURRENT_LEVEL_KEY, c.level);
     });
@@ -117,7 +153,7 @@ TEST_F(MainMenuTest, PlayPastTheLevelsOfTheBuildSaysMoreAreComingAndLeadsToTheLe
     EXPECT_TRUE(game::InitGame::Instance->musicAS->isPlaying()) << "the menu music goes on";
     Click(h, "OkButton");
     ASSERT_TRUE(h.StepUntil([&] { return Scene(h) == "_levelSelector"; }, 2 * kSecond)) << "still on " << Scene(h);
-    EXPECT_EQ(game::LevelSelectorController::room, 1) << "the room the player can play";
+    EXPECT_EQ(game::LevelSelectorController::room, c.selectorRoom) << "the room the player can play";
     EXPECT_TRUE(game::InitGame::Instance->musicAS->isPlaying());
     EXPECT_TRUE(log.errors().empty()) << "nothing asked for a missing scene: " << log.errors().front();
   }
@@ -315,6 +351,7 @@ TEST_F(MainMenuTest, EliminatorButtonIsOfferedOnlyOnceUnlockedAndItsMessageShows
       if (c.playedBefore) store.SetInt(game::Constants::ELIMINATTOR_WAS_OPENED, 1);
     });
     EXPECT_EQ(menu_->eliminatorButton->activeSelf(), c.shown);
+    ExpectButtonRowBalancedAndClearOfTheTorches(h);
     EXPECT_EQ(menu_->eliminatorMessageShown(), c.message);
     if (!c.message) continue;
     EXPECT_EQ(h.engine().store().GetInt(game::Constants::NO_NEED_TO_CHECK_ELIMINATOR_MESSAGE_KEY), 1);

@@ -169,3 +169,28 @@ TEST_F(PauseMenuControllerTest, SkipAndResetShakeAsHintsOnANeverPassedLevelEvenW
 }
 
 }  // namespace
+
+TEST(PauseMenuOverARealLevelTest, NamesTheLevelBeingPlayedWhenItWasStartedDirectlyWithoutDebug) {
+  testing_support::EngineHarness harness;
+  engine::Engine& engine = harness.engine();
+  // Without the debug switch a level started by name does not become the current level: the store still says 1-1.
+  ASSERT_TRUE(game::StartRun(engine, {}, std::string("1-3")));
+  ASSERT_TRUE(harness.StepUntil(
+      [&] {
+        auto* level = game::LevelController::levelController.get();
+        return engine.scenes().activeSceneName() == "1-3" && level && level->started();
+      },
+      240));
+  EXPECT_EQ(game::Store().GetInt(C::CURRENT_LEVEL_KEY), 1);
+  harness.Step(testing_support::kSecond);  // the level's cover has faded
+  engine.input().KeyDown("Escape");
+  PauseMenuController* menu = nullptr;
+  ASSERT_TRUE(harness.StepUntil(
+      [&] {
+        auto menus = engine.world().FindObjectsOfType<PauseMenuController>();
+        menu = menus.empty() ? nullptr : menus.front();
+        return menu && menu->started();
+      },
+      60));
+  EXPECT_EQ(menu->_numLevel->text, "1-3");
+}

@@ -1,7 +1,8 @@
 // The room selector and the level selector on their real scenes and the real store: what each level button and
 // room page shows for the stored states and for the levels and rooms the build does not have yet, which presses
 // enter a room or start a level and which do nothing, where back leads, and the glide on to the next room after a
-// room has been completed.
+// room has been completed, and the arrows and dots that show there are other rooms.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/page_indicator.h"
 #include "engine/ui/text.h"
 #include "game/game.h"
 #include "game/menus/level_selector_controller.h"
@@ -153,6 +155,17 @@ TEST_F(SelectorScreensTest, LevelButtonsShowTheirStoredStates) {
   EXPECT_EQ(game::GameManager::Instance().gameState, game::GameState::LEVEL_SELECTOR);
 }
 
+TEST_F(SelectorScreensTest, TheLevelsOfEachRoomShowThatRoomsBackdrop) {
+  for (int room = 1; room <= 4; ++room) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    LevelSelectorController::room = room;
+    Open("_levelSelector");
+    const engine::SpriteRef& back = Find("LevelSelector/Background")->GetComponent<engine::Image>()->sprite();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->name, "selector_back_room" + std::to_string(room));
+  }
+}
+
 TEST_F(SelectorScreensTest, AnOpenLevelStartsAfterTheScreenSettlesAndALockedOneNever) {
   LevelSelectorController::room = 1;
   store().SetInt("c1-2", static_cast<int>(LevelState::PASSED_2));
@@ -192,38 +205,45 @@ TEST_F(SelectorScreensTest, RoomPagesShowTheStoredRoomStatesAndTheTotals) {
   store().SetInt("room_2", static_cast<int>(RoomState::OPENED));
   store().SetInt("room_3", static_cast<int>(RoomState::CLOSED));
   store().DeleteKey("room_4");
-  const int built = RoomOneLevels();
-  for (int level = 1; level <= built; ++level)
+  const int roomOne = RoomOneLevels();
+  for (int level = 1; level <= roomOne; ++level)
     store().SetInt(game::Constants::LevelKey(1, level), static_cast<int>(LevelState::PASSED_4));
   Open("_roomSelector");
 
+  // Rooms grow levels one by one: which rooms are still coming is read from the build, not assumed.
+  const std::map<int, int>& built = game::InitGame::Instance->roomsWithLevelCount;
+  int builtLevels = 0;
+  for (const auto& [room, count] : built)
+    builtLevels += count;
   struct Case {
     const char* page;
     RoomState state;
     bool medal;
-    bool coming;  // the build has no levels for the room
   };
-  // Only room 1 has levels in this build.
-  for (const Case& c : {Case{"1", RoomState::PASSED, true, false}, Case{"2", RoomState::OPENED, false, true},
-                        Case{"3", RoomState::CLOSED, false, true}, Case{"4", RoomState::CLOSED, false, true}}) {
+  for (const Case& c : {Case{"1", RoomState::PASSED, true}, Case{"2", RoomState::OPENED, false},
+                        Case{"3", RoomState::CLOSED, false}, Case{"4", RoomState::CLOSED, false}}) {
     SCOPED_TRACE(c.page);
+    const auto count = built.find(std::stoi(c.page));
+    const bool coming = count == built.end() || count->second == 0;  // the build has no levels for the room
     engine::SceneObject* page = Find(std::string("RoomSelector/Pager/Rooms/") + c.page);
     const auto* pictures = page->GetComponent<game::RoomPictureHolder>();
     const auto* image = page->GetComponent<engine::Image>();
-    const engine::SpriteRef& expected = c.coming                       ? pictures->comingSprite
+    const engine::SpriteRef& expected = coming                         ? pictures->comingSprite
                                         : c.state == RoomState::PASSED ? pictures->completedSprite
                                         : c.state == RoomState::OPENED ? pictures->openedSprite
                                                                        : pictures->closedSprite;
     EXPECT_EQ(image->sprite(), expected);
-    EXPECT_FLOAT_EQ(image->color().a, c.state == RoomState::CLOSED && !c.coming ? 0.51f : 1.0f);
+    EXPECT_FLOAT_EQ(image->color().a, c.state == RoomState::CLOSED && !coming ? 0.51f : 1.0f);
     EXPECT_EQ(Shown(std::string("RoomSelector/Pager/Rooms/") + c.page + "/medal"), c.medal);
-    EXPECT_EQ(Shown(std::string("RoomSelector/Pager/Rooms/") + c.page + "/ComingSoon"), c.coming);
+    EXPECT_EQ(Shown(std::string("RoomSelector/Pager/Rooms/") + c.page + "/ComingSoon"), coming);
   }
   EXPECT_TRUE(store().HasKey("room_4")) << "a missing room is written closed";
   EXPECT_EQ(Find("RoomSelector/Pager/Rooms/newLevelsComing"), nullptr);
-  const std::string skulls = std::to_string(3 * built), medals = std::to_string(built);
-  EXPECT_EQ(Find("RoomSelector/Totals/Skulls")->GetComponent<engine::Text>()->text, skulls + "/" + skulls);
-  EXPECT_EQ(Find("RoomSelector/Totals/Medals")->GetComponent<engine::Text>()->text, medals + "/" + medals);
+  // Room 1's levels hold the medal; the other built levels hold nothing yet.
+  EXPECT_EQ(Find("RoomSelector/Totals/Skulls")->GetComponent<engine::Text>()->text,
+            std::to_string(3 * roomOne) + "/" + std::to_string(3 * builtLevels));
+  EXPECT_EQ(Find("RoomSelector/Totals/Medals")->GetComponent<engine::Text>()->text,
+            std::to_string(roomOne) + "/" + std::to_string(builtLevels));
 
   // On the passed room's page, but this build has no boss video: the button would lead nowhere.
   EXPECT_FALSE(Shown("RoomSelector/VideoBossButton"));
@@ -285,10 +305,56 @@ TEST_F(SelectorScreensTest, AfterACompletedRoomTheSelectorGlidesOnToTheNextRoom)
   Seconds(2.2f);
   EXPECT_FALSE(game::InitGame::Instance->dontStartMusicWhenValidation) << "the music may start again at 6.1 s";
 
-  // Room 2 is open in the store, but this build has no levels for it yet: entering would lead nowhere.
+  // Room 2 is open in the store: a tap enters it when the build has its levels, and does nothing while it has none.
   TapWorld({0, 1});
   Seconds(0.5f);
-  EXPECT_EQ(scene(), "_roomSelector");
+  EXPECT_EQ(scene(), game::GameManager::RoomInBuild(2) ? "_levelSelector" : "_roomSelector");
+}
+
+TEST_F(SelectorScreensTest, ArrowsStepThroughTheRoomsWithTheRoomChangeSoundAndTheDotsFollow) {
+  LevelSelectorController::room = 1;
+  Open("_roomSelector");
+  Seconds(0.5f);
+  const engine::AudioSource* sound = Find("RoomSelector/RoomChangeSound")->GetComponent<engine::AudioSource>();
+  const engine::PageIndicator* dots = Find("RoomSelector/PageDots")->GetComponent<engine::PageIndicator>();
+  const int pages = pager()->pageCount();
+  ASSERT_GT(pages, 2);
+  EXPECT_EQ(dots->dotCount(), pages) << "one dot per room page";
+  struct Step {
+    const char* press;  // nullptr: none
+    int page;
+    bool previousShown, nextShown;
+    bool sounded;
+  };
+  const Step steps[] = {
+      {nullptr, 0, false, true, false},        // the first room: nothing before it
+      {"NextRoom", 1, true, true, true},       // on to room 2
+      {"NextRoom", 2, true, true, true},       // and room 3
+      {"PreviousRoom", 1, true, true, true},   // back to room 2
+      {"PreviousRoom", 0, false, true, true},  // and room 1 again
+  };
+  for (const Step& step : steps) {
+    const uint64_t before = sound->playSerial();
+    if (step.press) ClickElement(step.press);
+    Seconds(1);  // the glide
+    SCOPED_TRACE(step.press ? step.press : "opened");
+    EXPECT_EQ(pager()->currentPage(), step.page);
+    EXPECT_EQ(dots->shownPage(), step.page);
+    EXPECT_EQ(Shown("RoomSelector/PreviousRoom"), step.previousShown);
+    EXPECT_EQ(Shown("RoomSelector/NextRoom"), step.nextShown);
+    EXPECT_EQ(sound->playSerial() > before, step.sounded);
+    EXPECT_EQ(scene(), "_roomSelector") << "an arrow never enters a room";
+  }
+
+  // On the last page the next arrow goes; while the screen moves itself the arrows do nothing.
+  pager()->GoToPage(pages - 1);
+  Seconds(1);
+  EXPECT_FALSE(Shown("RoomSelector/NextRoom"));
+  EXPECT_TRUE(Shown("RoomSelector/PreviousRoom"));
+  Find("RoomSelector")->GetComponent<engine::Canvas>()->receivesInput = false;
+  roomSelector()->PreviousRoomPressed();
+  Seconds(1);
+  EXPECT_EQ(pager()->currentPage(), pages - 1) << "input is off";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "game/actors/fire_controller.h"
+#include "game/actors/flying_thing.h"
 #include "game/actors/monstr_controller.h"
 #include "game/actors/piece_controller.h"
 #include "game/clips/animations_storage.h"
@@ -84,6 +85,7 @@ TEST(StaticsTest, ASecondEngineStartsWithEveryStaticAtItsValueAtProgramStart) {
       {"MonstrController::order", [] { return MonstrController::order == 0; }},
       {"CannonBallController::order", [] { return CannonBallController::order == 0; }},
       {"FireController::order", [] { return FireController::order == 0; }},
+      {"FlyingThingController::order", [] { return FlyingThingController::order == 0; }},
   };
   {
     testing_support::EngineHarness first;
