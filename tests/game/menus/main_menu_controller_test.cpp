@@ -30,6 +30,7 @@
 #include "game/shell/game_enums.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/init_game.h"
+#include "game/shell/utils.h"
 #include "tests/game/log_capture.h"
 #include "tests/support/engine_harness.h"
 #include "tests/support/test_files.h"
@@ -121,15 +122,16 @@ TEST_F(MainMenuTest, PlayPastTheLevelsOfTheBuildSaysMoreAreComingAndLeadsToTheLe
     int room, level;
     int selectorRoom;  // the room the player can play, where the selector opens
   };
-  // Rooms grow levels one by one: the first room without any is read from the build, not assumed. Room 1 has twelve.
-  int unbuilt = 2;
+  // Rooms grow levels one by one: the first room without any, and room 1's last level, are read from the build.
+  int unbuilt = 2, roomOne = 0;
   {
     EngineHarness probe;
     while (game::GameManager::RoomInBuild(unbuilt))
       ++unbuilt;
+    roomOne = game::Utils::CountLevels(probe.engine().scenes().buildScenes()).roomsWithLevelCount[1];
   }
   const Case cases[] = {{"the room before finished, so a room the build lacks is current", unbuilt, 1, unbuilt - 1},
-                        {"past room 1's levels", 1, 15, 1}};
+                        {"past room 1's levels", 1, roomOne + 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EngineHarness h;
